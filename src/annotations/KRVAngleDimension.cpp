@@ -379,11 +379,9 @@ void KRVAngleDimension::initWithCoder(pf::KeyedUnarchiver& coder)
     m_radius = KRVDecodeDimensionDouble(coder, angleRadiusKey);
     m_startAngle = KRVDecodeDimensionDouble(coder, angleStartAngleKey);
     m_angle = KRVDecodeDimensionDouble(coder, angleAngleKey);
-    m_centerPoint = {};
-    if (coder.containsValueForKey(angleCenterKey))
-        m_centerPoint = KRVPointFromString(
-            KRVDecodeString(coder, angleCenterKey, QStringLiteral("the centre of a dimension"))
-                .value_or(QString()));
+    m_centerPoint =
+        KRVDecodePointText(coder, angleCenterKey, QStringLiteral("the centre of a dimension"))
+            .value_or(KRVPoint{});
     makeRealBounds();
 }
 

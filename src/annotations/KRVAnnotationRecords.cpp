@@ -33,6 +33,11 @@ KRVStoreTail annotationRecordDimensionTail()
             {K::Array, K::Text, K::PointText, K::Double, K::Double}};
 }
 
+KRVRecordElement leaderElement()
+{
+    return {KRVRecordKind::Array, true, QStringLiteral("the leader's points")};
+}
+
 // The leader's vertex list closes the records of notes and balloons: written against the
 // general manager (templates of named styles belong to no section), the marker read as none.
 void annotationRecordWriteLeader(const KRVShape& shape, const KRVGeneralManager& general,
@@ -48,12 +53,10 @@ bool annotationRecordReadLeader(KRVShape& shape, const QVariantList& record, qsi
     const QVariant& element = record.at(position);
     if (KRVArchiveIsExactNotFoundMarker(element))
         return true;
-    return static_cast<KRVLeaderShape&>(shape).setVertexesValue(element.toList(), general, problem);
-}
-
-KRVRecordElement leaderElement()
-{
-    return {KRVRecordKind::Array, true, QStringLiteral("the leader's points")};
+    if (static_cast<KRVLeaderShape&>(shape).setVertexesValue(element.toList(), general, problem))
+        return true;
+    problem = KRVRecordElementFailure(position, leaderElement().name, problem);
+    return false;
 }
 
 } // namespace

@@ -85,10 +85,8 @@ void KRVCircleDimension::initWithCoder(pf::KeyedUnarchiver& coder)
     const CodingKeys& keys = codingKeys();
     m_length = KRVDecodeDimensionDouble(coder, keys.length);
     m_angle = KRVDecodeDimensionDouble(coder, keys.angle);
-    m_centerPoint = {};
-    if (coder.containsValueForKey(keys.center))
-        m_centerPoint = KRVPointFromString(
-            KRVDecodeString(coder, keys.center, QStringLiteral("the centre of a dimension"))
-                .value_or(QString()));
+    m_centerPoint =
+        KRVDecodePointText(coder, keys.center, QStringLiteral("the centre of a dimension"))
+            .value_or(KRVPoint{});
     makeRealBounds();
 }

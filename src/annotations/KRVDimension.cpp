@@ -304,9 +304,9 @@ void KRVDimension::initWithCoder(pf::KeyedUnarchiver& coder)
     m_numberString =
         KRVDecodeString(coder, dimensionStringKey, QStringLiteral("the text of a dimension"))
             .value_or(QString());
-    m_numOrigin = KRVPointFromString(
-        KRVDecodeString(coder, dimensionOriginKey, QStringLiteral("the text origin of a dimension"))
-            .value_or(QString()));
+    m_numOrigin = KRVDecodePointText(coder, dimensionOriginKey,
+                                     QStringLiteral("the text origin of a dimension"))
+                      .value_or(KRVPoint{});
     const auto spacing = [&coder](const QString& key) {
         const double value = coder.decodeFloat(key);
         if (std::isfinite(value))

@@ -281,8 +281,8 @@ void KRVLetter::encodeWithCoder(pf::KeyedArchiver& coder) const
     coder.encodeObject(originValue(), letterOriginKey);
 }
 
-// A missing line leaves a letter without text; an origin that is no finite point would place
-// the text nowhere: it reads as (0, 0, 0) and marks the archive as bad.
+// A missing line leaves a letter without text; an origin whose text is no point of finite
+// numbers would place the text nowhere: it reads as (0, 0, 0) and marks the archive as bad.
 void KRVLetter::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShapeWithString::initWithCoder(coder);
@@ -290,13 +290,8 @@ void KRVLetter::initWithCoder(pf::KeyedUnarchiver& coder)
         fitFlagsToLetter();
     m_line = KRVDecodeString(coder, letterLineKey, QStringLiteral("the line of a letter"))
                  .value_or(QString());
-    const std::optional<QString> origin =
-        KRVDecodeString(coder, letterOriginKey, QStringLiteral("the origin of a letter"));
-    m_origin = origin ? KRVPointFromString(*origin) : KRVPoint{};
-    if (!std::isfinite(m_origin.x) || !std::isfinite(m_origin.y) || !std::isfinite(m_origin.z)) {
-        coder.failWithError(QStringLiteral("the origin of a letter is no finite point"));
-        m_origin = KRVPoint{};
-    }
+    m_origin = KRVDecodePointText(coder, letterOriginKey, QStringLiteral("the origin of a letter"))
+                   .value_or(KRVPoint{});
     clearCacheStringSize();
     clearCacheStringRect();
     makeRealBounds();

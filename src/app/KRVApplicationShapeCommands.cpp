@@ -4,11 +4,11 @@
 #include "annotations/KRVText.h"
 #include "app/KRVDocument.h"
 #include "curves/KRVAnchor.h"
-#include "platform/NumberText.h"
 #include "resources/KRVSectionItem.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptObjectResolution.h"
+#include "scripting/KRVScriptSheetRange.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPolygon.h"
@@ -208,27 +208,26 @@ KRVScriptCommand::Handler undoGroupingCommand(DocumentHandler onDocument, Sectio
         QStringLiteral("documents and sections"));
 }
 
-// A point a script gives: a list whose first two items are x and y. None, with -1700 set,
-// for anything else; none without an error when the argument is absent.
+// A point a script gives: a list of exactly two items, x and y, each a finite number or a text
+// that reads wholly as one ("abc", "inf" and a third coordinate are mistakes, not 0 or left
+// out). None, with -1700 set, for anything else; none without an error when the argument is
+// absent.
 std::optional<KRVPoint> pointArgument(KRVScriptCommand& command, const QString& key)
 {
     if (!command.hasArgument(key))
         return std::nullopt;
-    const auto items = KRVScriptingListWithDescriptor(command.argument(key));
-    double xy[2] = {NAN, NAN};
-    if (items && items->size() >= 2) {
-        for (int i = 0; i < 2; ++i) {
-            const QVariant& item = (*items)[i];
-            xy[i] = item.typeId() == QMetaType::QString ? pf::doubleValue(item.toString())
-                                                        : item.toDouble();
-        }
+    const KRVScriptDescriptor value = command.argument(key);
+    std::optional<double> x, y;
+    if (value.isList() && value.count() == 2) {
+        x = value.itemAt(1).doubleValue();
+        y = value.itemAt(2).doubleValue();
     }
-    if (!std::isfinite(xy[0]) || !std::isfinite(xy[1])) {
+    if (!x || !y) {
         command.setScriptError(KRVScriptCommand::errorCoercionFailed,
                                QStringLiteral("A point is a list of two finite numbers."));
         return std::nullopt;
     }
-    return KRVMakePoint(xy[0], xy[1]);
+    return KRVMakePoint(*x, *y);
 }
 
 // An anchor a script gives; none, with -1700 set, when it cannot be read.
@@ -287,19 +286,24 @@ KRVScriptCommand::Handler textCommand(OnTextArea onTextArea, OnShapeWithString o
     };
 }
 
-// A command on the outline of a polygon or a spline.
+// A command on the outline of a polygon or a spline. An edit that would leave the shape beyond
+// the sheet's reach (a point at 1e308) is taken back whole, with -10007 set, as a move or a
+// set of such a shape is.
 template <class Shape, class Edit> KRVScriptCommand::Handler outlineCommand(Edit edit)
 {
     return
         [edit](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
-            return forEachDirectObject<Shape>(command, application,
-                                              std::is_same_v<Shape, KRVSpline>
-                                                  ? QStringLiteral("splines")
-                                                  : QStringLiteral("lines and polygons"),
-                                              [&](Shape& shape) {
-                                                  edit(shape, command);
-                                                  return KRVScriptDescriptor();
-                                              });
+            return forEachDirectObject<Shape>(
+                command, application,
+                std::is_same_v<Shape, KRVSpline> ? QStringLiteral("splines")
+                                                 : QStringLiteral("lines and polygons"),
+                [&](Shape& shape) {
+                    KRVChangeShapesInSheetRange(
+                        {std::static_pointer_cast<KRVShape>(shape.shared_from_this())},
+                        QStringLiteral("The %1 command").arg(command.name()),
+                        [&] { edit(shape, command); });
+                    return KRVScriptDescriptor();
+                });
         };
 }
 

@@ -13,11 +13,16 @@
 #include <QDBusConnection>
 #include <QLoggingCategory>
 
+#include <csignal>
 #include <cstdlib>
 
 int main(int argc, char* argv[])
 {
     pf::keepFreedMemoryForReuse();
+    // A write past the file-size limit (ulimit -f) fails with "File too large", which a save
+    // reports as it does a full disk, the old file kept: by default the signal the limit
+    // raises would end the program and lose the unsaved drawing.
+    std::signal(SIGXFSZ, SIG_IGN);
     // From the start: a session that ends while the program comes up still ends it cleanly.
     pf::catchTerminationSignals();
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "resources/KRVKeyedValues.h"
 
 namespace {
 
@@ -15,18 +16,16 @@ const QString control1Key = QStringLiteral("anchor_1_control");
 const QString control2Key = QStringLiteral("anchor_2_control");
 const QString isBreakKey = QStringLiteral("anchor_isBreak");
 
-// The point text under the key: the zero point when the key is missing, an error when it
-// holds anything but text.
+// The point text under the key. Each of an anchor's points is needed: a missing key, or a text
+// that is no point, marks the archive as bad (the zero point is answered then).
 KRVPoint decodePoint(pf::KeyedUnarchiver& coder, const QString& key)
 {
-    const QVariant value = coder.decodeObject(key);
-    if (!value.isValid())
-        return {};
-    if (value.typeId() != QMetaType::QString) {
-        coder.failWithError(QStringLiteral("the anchor's \"%1\" is no point text").arg(key));
+    if (!coder.containsValueForKey(key)) {
+        coder.failWithError(QStringLiteral("the anchor has no \"%1\"").arg(key));
         return {};
     }
-    return KRVPointFromString(value.toString());
+    return KRVDecodePointText(coder, key, QStringLiteral("the anchor's \"%1\"").arg(key))
+        .value_or(KRVPoint{});
 }
 
 } // namespace

@@ -48,10 +48,29 @@ std::shared_ptr<KRVAnchor> KRVAnchorFromString(const QString& text, QString& err
             return nullptr;
         }
     }
+    // The three points are each needed: a key spelt otherwise, or a point text a damaged file
+    // holds, would put the anchor somewhere it never was.
+    KRVPoint points[3];
+    const QString pointKeys[3] = {curvePKey, textControl1Key, textControl2Key};
+    for (int i = 0; i < 3; ++i) {
+        const QVariant value = entries.value(pointKeys[i]);
+        if (!value.isValid()) {
+            error = QStringLiteral("the anchor text has no \"%1\"").arg(pointKeys[i]);
+            return nullptr;
+        }
+        const std::optional<KRVPoint> point = KRVStoredPointFromString(value.toString());
+        if (!point) {
+            error = QStringLiteral("the anchor text's \"%1\" is not a point's text of two or "
+                                   "three finite numbers")
+                        .arg(pointKeys[i]);
+            return nullptr;
+        }
+        points[i] = *point;
+    }
     auto anchor = std::make_shared<KRVAnchor>();
-    anchor->setCurveToPoint(KRVPointFromString(entries.value(curvePKey).toString()));
-    anchor->setControl1Point(KRVPointFromString(entries.value(textControl1Key).toString()));
-    anchor->setControl2Point(KRVPointFromString(entries.value(textControl2Key).toString()));
+    anchor->setCurveToPoint(points[0]);
+    anchor->setControl1Point(points[1]);
+    anchor->setControl2Point(points[2]);
     anchor->setIsBreak(pf::boolValue(entries.value(textIsBreakKey).toString()));
     error.clear();
     return anchor;

@@ -780,15 +780,16 @@ bool KRVCurves::setCurvesValue(const QVariantList& value, const KRVGeneralManage
         return false;
     }
     KRVAnchorArray anchors;
-    for (const QVariant& text : pf::plistArray(value[0])) {
-        if (text.typeId() != QMetaType::QString) {
-            error = QStringLiteral("an anchor list's stored form holds an anchor that is no text");
+    const QVariantList texts = pf::plistArray(value[0]);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (texts[i].typeId() != QMetaType::QString) {
+            error = QStringLiteral("anchor %1 of an anchor list is no text").arg(i + 1);
             return false;
         }
         QString anchorError;
-        std::shared_ptr<KRVAnchor> anchor = KRVAnchorFromString(text.toString(), anchorError);
+        std::shared_ptr<KRVAnchor> anchor = KRVAnchorFromString(texts[i].toString(), anchorError);
         if (!anchor) {
-            error = anchorError;
+            error = QStringLiteral("anchor %1 of an anchor list: %2").arg(i + 1).arg(anchorError);
             return false;
         }
         anchors.push_back(std::move(anchor));

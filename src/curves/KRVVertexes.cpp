@@ -571,19 +571,18 @@ bool KRVVertexes::setVertexesValue(const QVariantList& value, const KRVGeneralMa
         return false;
     }
     std::vector<KRVPoint> points;
-    for (const QVariant& text : pf::plistArray(value[0])) {
-        if (text.typeId() != QMetaType::QString) {
-            error = QStringLiteral("a point list's stored form holds a point that is no text");
+    const QVariantList texts = pf::plistArray(value[0]);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const std::optional<KRVPoint> p = texts[i].typeId() == QMetaType::QString
+                                              ? KRVStoredPointFromString(texts[i].toString())
+                                              : std::nullopt;
+        if (!p) {
+            error = QStringLiteral("point %1 of a point list is not a point's text of two or "
+                                   "three finite numbers")
+                        .arg(i + 1);
             return false;
         }
-        const KRVPoint p = KRVPointFromString(text.toString());
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-            error = QStringLiteral("the point text \"%1\" of a point list's stored form holds a "
-                                   "coordinate that is no finite number")
-                        .arg(text.toString());
-            return false;
-        }
-        points.push_back(p);
+        points.push_back(*p);
     }
     for (int i = 1; i < vertexesValueFormCount; ++i) {
         if (!KRVArchiveIsInteger(value[i])) {

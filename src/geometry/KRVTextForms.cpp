@@ -3,6 +3,7 @@
 #include "platform/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -39,6 +40,34 @@ bool isSeparator(QChar c)
 bool isSkippedBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The numbers of a stored text, at most `count` of them, into values; how many there are. None
+// when a token is not wholly a finite number or there are more than `count`.
+std::optional<int> scanWholeNumbers(QStringView text, double* values, int count)
+{
+    const auto isBetween = [](QChar c) { return isSeparator(c) || isSkippedBlank(c); };
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int found = 0;
+    while (true) {
+        while (i < n && isBetween(text[i]))
+            ++i;
+        if (i == n)
+            return found;
+        if (found == count)
+            return std::nullopt;
+        qsizetype end = i;
+        while (end < n && !isBetween(text[end]))
+            ++end;
+        const QStringView token = text.sliced(i, end - i);
+        qsizetype read = 0;
+        const std::optional<double> number = pf::scanDouble(token, read);
+        if (!number || read != token.size() || !std::isfinite(*number))
+            return std::nullopt;
+        values[found++] = *number;
+        i = end;
+    }
 }
 
 } // namespace
@@ -98,6 +127,23 @@ KRVRect KRVRectFromString(QStringView text)
     double v[4];
     KRVScanDoublesFromString(text, v, 4);
     return {{v[0], v[1], 0}, {v[2], v[3]}};
+}
+
+std::optional<KRVPoint> KRVStoredPointFromString(QStringView text)
+{
+    double v[3] = {0, 0, 0};
+    const std::optional<int> found = scanWholeNumbers(text, v, 3);
+    if (!found || *found < 2)
+        return std::nullopt;
+    return KRVPoint{v[0], v[1], v[2]};
+}
+
+std::optional<KRVRect> KRVStoredRectFromString(QStringView text)
+{
+    double v[4];
+    if (scanWholeNumbers(text, v, 4) != 4)
+        return std::nullopt;
+    return KRVRect{{v[0], v[1], 0}, {v[2], v[3]}};
 }
 
 QString KRVStringFromNSPoint(NSPoint p)

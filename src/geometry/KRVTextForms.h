@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Text forms of points, sizes and rects as archives, copies and scripts store them:
 // "{%f, %f, %f}" and friends, always in the C locale. Six decimals keep a round trip
 // within 5e-7 per coordinate, well inside KRVEqualPoints.
@@ -19,6 +21,14 @@ QString KRVStringFromRect(KRVRect r);
 KRVPoint KRVPointFromString(QStringView text);
 KRVSize KRVSizeFromString(QStringView text);
 KRVRect KRVRectFromString(QStringView text);
+
+// The readers of the point and rect texts a drawing stores for its shapes. Such a text holds
+// numbers between the separators "(){}, " and nothing else, each one wholly a finite number: a
+// point two or three (z is 0 when the text has two), a rect four. Anything else ("garbage",
+// "{-19x.000000, 80.000000, 0.000000}", a fourth coordinate) gives none: what a damaged file
+// or a mistyped edit holds is refused, never read as some other point.
+std::optional<KRVPoint> KRVStoredPointFromString(QStringView text);
+std::optional<KRVRect> KRVStoredRectFromString(QStringView text);
 
 // The platform's forms of its point and rect records, "{x, y}" and "{{x, y}, {width,
 // height}}", each number in the shortest text that reads back to the same double. The readers

@@ -1,6 +1,27 @@
 #include "resources/KRVKeyedValues.h"
 
+#include "geometry/KRVTextForms.h"
 #include "platform/KeyedUnarchiver.h"
+
+namespace {
+
+// The text under the key read by `read`; one it does not read marks the archive as bad, saying
+// what the text should have been (`form`).
+template <class Value>
+std::optional<Value>
+decodeStoredText(pf::KeyedUnarchiver& coder, const QString& key, const QString& what,
+                 std::optional<Value> (*read)(QStringView), const QString& form)
+{
+    const std::optional<QString> text = KRVDecodeString(coder, key, what);
+    if (!text)
+        return std::nullopt;
+    std::optional<Value> value = read(*text);
+    if (!value)
+        coder.failWithError(QStringLiteral("%1 is not %2").arg(what, form));
+    return value;
+}
+
+} // namespace
 
 std::optional<QString> KRVDecodeString(pf::KeyedUnarchiver& coder, const QString& key,
                                        const QString& what)
@@ -26,4 +47,18 @@ std::optional<pf::Color> KRVDecodeColor(pf::KeyedUnarchiver& coder, const QStrin
         return std::nullopt;
     }
     return value.value<pf::Color>();
+}
+
+std::optional<KRVPoint> KRVDecodePointText(pf::KeyedUnarchiver& coder, const QString& key,
+                                           const QString& what)
+{
+    return decodeStoredText(coder, key, what, &KRVStoredPointFromString,
+                            QStringLiteral("a point's text of two or three finite numbers"));
+}
+
+std::optional<KRVRect> KRVDecodeRectText(pf::KeyedUnarchiver& coder, const QString& key,
+                                         const QString& what)
+{
+    return decodeStoredText(coder, key, what, &KRVStoredRectFromString,
+                            QStringLiteral("a rectangle's text of four finite numbers"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/KRVPoint.h"
 #include "platform/Color.h"
 
 #include <QString>
@@ -17,3 +18,10 @@ std::optional<QString> KRVDecodeString(pf::KeyedUnarchiver& coder, const QString
                                        const QString& what);
 std::optional<pf::Color> KRVDecodeColor(pf::KeyedUnarchiver& coder, const QString& key,
                                         const QString& what);
+// The point or rect text under the key, read as a drawing stores it (KRVStoredPointFromString,
+// KRVStoredRectFromString): a missing key gives nullopt; a value that is no text, or a text
+// that is not wholly the point's (rect's) numbers, gives nullopt and marks the archive as bad.
+std::optional<KRVPoint> KRVDecodePointText(pf::KeyedUnarchiver& coder, const QString& key,
+                                           const QString& what);
+std::optional<KRVRect> KRVDecodeRectText(pf::KeyedUnarchiver& coder, const QString& key,
+                                         const QString& what);

@@ -424,15 +424,15 @@ KRVScriptingKRVAnchorWithDescriptor(const KRVScriptDescriptor& descriptor)
     }
     if (!descriptor.isList())
         return nullptr;
-    const QVariantList items = KRVScriptingListWithDescriptor(descriptor).value_or(QVariantList());
-    if (items.size() < 6)
+    if (descriptor.count() < 6)
         return nullptr;
+    // Each a finite number, or a text that reads wholly as one: "abc" is no 0.
     double numbers[6];
     for (int i = 0; i < 6; ++i) {
-        numbers[i] = items[i].typeId() == QMetaType::QString ? pf::doubleValue(items[i].toString())
-                                                             : items[i].toDouble();
-        if (!std::isfinite(numbers[i]))
+        const std::optional<double> number = descriptor.itemAt(i + 1).doubleValue();
+        if (!number)
             return nullptr;
+        numbers[i] = *number;
     }
     auto anchor = std::make_shared<KRVAnchor>();
     anchor->setControl1Point(KRVMakePoint(numbers[0], numbers[1]));

@@ -339,9 +339,9 @@ void KRVMarker::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVMarker::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
-    const std::optional<QString> text =
-        KRVDecodeString(coder, markerCenterCodingKey, QStringLiteral("the centre of a marker"));
-    const KRVPoint center = KRVPointFromString(text.value_or(QString()));
+    const KRVPoint center =
+        KRVDecodePointText(coder, markerCenterCodingKey, QStringLiteral("the centre of a marker"))
+            .value_or(KRVPoint{});
     const float scale = coder.decodeFloat(markerScaleCodingKey);
     const float angle = coder.decodeFloat(markerAngleCodingKey);
     m_markerCode = coder.decodeInt32(markerCodeCodingKey);

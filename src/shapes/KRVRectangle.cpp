@@ -500,9 +500,9 @@ void KRVRectangle::initWithCoder(pf::KeyedUnarchiver& coder)
     KRVShape::initWithCoder(coder);
     if (!archiveHoldsFlagWord(coder))
         setFlag(isAreaFlag, true);
-    const std::optional<QString> text =
-        KRVDecodeString(coder, rectangleCodingKey, QStringLiteral("the rectangle of a rectangle"));
-    m_rectangle = text ? KRVRectFromString(*text) : KRVRect{};
+    m_rectangle =
+        KRVDecodeRectText(coder, rectangleCodingKey, QStringLiteral("the rectangle of a rectangle"))
+            .value_or(KRVRect{});
     m_rotationAngle = coder.decodeDouble(rectangleAngleCodingKey);
     // The corners are made from these; a value that is no number would leave a shape that
     // draws nothing and cannot be saved and read back.

@@ -139,9 +139,9 @@ bool isAbsent(const QVariant& element)
     return KRVArchiveIsExactNotFoundMarker(element);
 }
 
-bool isFinitePoint(KRVPoint point)
+bool isStoredPointText(const QVariant& element)
 {
-    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+    return KRVArchiveIsString(element) && KRVStoredPointFromString(element.toString()).has_value();
 }
 
 // Why the record cannot be read as laid out; empty when it can.
@@ -392,21 +392,39 @@ std::shared_ptr<KRVShape> readRecord(const QVariant& element,
 
 // The class's own elements, after the store-key tails. False with a note in `problem` for a
 // value the shape refuses; false with the reading's error for input that must be refused.
-bool readOwnTail(KRVShape& shape, const QVariantList& record, qsizetype position,
-                 RecordReading& reading, int depth, QString& problem)
+template <class Shape>
+using OutlineReader = bool (Shape::*)(const QVariant&, const KRVGeneralManager&, QString&);
+
+// The outline and the holes of a polygon or a spline, elements `position` and the next, each
+// named in `problem` when it is refused.
+template <class Shape>
+bool readOutlines(Shape& shape, OutlineReader<Shape> outline, OutlineReader<Shape> holes,
+                  const QVariantList& record, qsizetype position,
+                  const QList<RecordElement>& elements, const KRVGeneralManager& general,
+                  QString& problem)
 {
-    if (auto* polygon = dynamic_cast<KRVPolygon*>(&shape)) {
-        return (isAbsent(record[position]) ||
-                polygon->setOutLineValue(record[position], *reading.general, problem)) &&
-               (isAbsent(record[position + 1]) ||
-                polygon->setInsideLinesValue(record[position + 1], *reading.general, problem));
+    const OutlineReader<Shape> readers[2] = {outline, holes};
+    for (qsizetype offset = 0; offset < 2; ++offset) {
+        const qsizetype index = position + offset;
+        if (isAbsent(record[index]) || (shape.*readers[offset])(record[index], general, problem))
+            continue;
+        problem = KRVRecordElementFailure(index, elements.value(offset).name, problem);
+        return false;
     }
-    if (auto* spline = dynamic_cast<KRVSpline*>(&shape)) {
-        return (isAbsent(record[position]) ||
-                spline->setOutCurveValue(record[position], *reading.general, problem)) &&
-               (isAbsent(record[position + 1]) ||
-                spline->setInsideCurvesValue(record[position + 1], *reading.general, problem));
-    }
+    return true;
+}
+
+bool readOwnTail(KRVShape& shape, const QVariantList& record, qsizetype position,
+                 const QList<RecordElement>& elements, RecordReading& reading, int depth,
+                 QString& problem)
+{
+    if (auto* polygon = dynamic_cast<KRVPolygon*>(&shape))
+        return readOutlines(*polygon, &KRVPolygon::setOutLineValue,
+                            &KRVPolygon::setInsideLinesValue, record, position, elements,
+                            *reading.general, problem);
+    if (auto* spline = dynamic_cast<KRVSpline*>(&shape))
+        return readOutlines(*spline, &KRVSpline::setOutCurveValue, &KRVSpline::setInsideCurvesValue,
+                            record, position, elements, *reading.general, problem);
     if (auto* group = dynamic_cast<KRVGroup*>(&shape)) {
         const QVariantList children = pf::plistArray(record[position]);
         for (qsizetype index = 0; index < children.size(); ++index) {
@@ -496,10 +514,11 @@ std::shared_ptr<KRVShape> readRecord(const QVariant& element,
     const bool ownTailRead =
         layout->readOwnTail
             ? layout->readOwnTail(*shape, record, position, *reading.general, problem)
-            : readOwnTail(*shape, record, position, reading, depth, problem);
+            : readOwnTail(*shape, record, position, layout->ownTail, reading, depth, problem);
     if (!ownTailRead) {
         if (reading.error.isEmpty())
-            reading.skipped.append(QStringLiteral("a %1 record: %2").arg(className, problem));
+            reading.skipped.append(
+                QStringLiteral("a %1 record: %2").arg(KRVClassNameInWords(className), problem));
         return nullptr;
     }
     return shape;
@@ -579,22 +598,16 @@ bool KRVRecordElementHasKind(const QVariant& element, KRVRecordKind kind)
         return KRVArchiveIsInteger(element);
     case KRVRecordKind::Data:
         return pf::plistValueKind(element) == pf::PlistValueKind::Data;
-    case KRVRecordKind::RectText: {
-        if (!KRVArchiveIsString(element))
-            return false;
-        const KRVRect rect = KRVRectFromString(element.toString());
-        return isFinitePoint(rect.origin) && std::isfinite(rect.size.width) &&
-               std::isfinite(rect.size.height);
-    }
+    case KRVRecordKind::RectText:
+        return KRVArchiveIsString(element) &&
+               KRVStoredRectFromString(element.toString()).has_value();
     case KRVRecordKind::PointText:
-        return KRVArchiveIsString(element) && isFinitePoint(KRVPointFromString(element.toString()));
+        return isStoredPointText(element);
     case KRVRecordKind::PointTexts: {
         if (!KRVArchiveIsArray(element))
             return false;
         const QVariantList texts = pf::plistArray(element);
-        return std::all_of(texts.cbegin(), texts.cend(), [](const QVariant& text) {
-            return KRVArchiveIsString(text) && isFinitePoint(KRVPointFromString(text.toString()));
-        });
+        return std::all_of(texts.cbegin(), texts.cend(), isStoredPointText);
     }
     case KRVRecordKind::Array:
         return KRVArchiveIsArray(element);
@@ -619,11 +632,11 @@ QString KRVRecordKindName(KRVRecordKind kind)
     case KRVRecordKind::Data:
         return QStringLiteral("data");
     case KRVRecordKind::RectText:
-        return QStringLiteral("a rectangle's text of finite numbers");
+        return QStringLiteral("a rectangle's text of four finite numbers");
     case KRVRecordKind::PointText:
-        return QStringLiteral("a point's text of finite numbers");
+        return QStringLiteral("a point's text of two or three finite numbers");
     case KRVRecordKind::PointTexts:
-        return QStringLiteral("an array of point texts of finite numbers");
+        return QStringLiteral("an array of point texts of two or three finite numbers");
     case KRVRecordKind::Array:
         return QStringLiteral("an array");
     case KRVRecordKind::ColorOrArray:
@@ -662,6 +675,11 @@ QString KRVRecordElementProblem(qsizetype index, const QString& name, const QStr
     return QStringLiteral("element %1 (%2) of a %3 record is not %4")
         .arg(index)
         .arg(name, KRVClassNameInWords(className), KRVRecordKindName(kind));
+}
+
+QString KRVRecordElementFailure(qsizetype index, const QString& name, const QString& problem)
+{
+    return QStringLiteral("element %1 (%2): %3").arg(index).arg(name, problem);
 }
 
 QString KRVRecordKeyName(const QString& key)

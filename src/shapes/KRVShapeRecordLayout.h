@@ -85,6 +85,9 @@ QString KRVClassNameInWords(const QString& className);
 // record is not an integer". Elements count from the class name, which is element 0.
 QString KRVRecordElementProblem(qsizetype index, const QString& name, const QString& className,
                                 KRVRecordKind kind);
+// Why a record is refused for what one element holds: "element 10 (the outline): point 2 of a
+// point list is not …".
+QString KRVRecordElementFailure(qsizetype index, const QString& name, const QString& problem);
 // A stored key as an element's name: "\"ratio_x\"".
 QString KRVRecordKeyName(const QString& key);
 

@@ -12,6 +12,7 @@
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVShapeManager.h"
 #include "shapes/KRVGroup.h"
+#include "shapes/KRVMarker.h"
 #include "shapes/KRVShapeRecordLayout.h"
 #include "support/TestSupport.h"
 
@@ -108,9 +109,9 @@ TEST(DamagedDrawing, TheDrawingTypedByHandOpensAndSavesWhole)
         const auto sheet = document->generalManager()->sectionManager()->sectionItemFromName(
             QStringLiteral("section1"));
         ASSERT_TRUE(sheet);
-        EXPECT_EQ(sheet->shapeManager()->allShapes().size(), 16u);
-        // The sheet's 16, the bore's two circles and the nut's outline.
-        EXPECT_EQ(shapesOfDrawing(*document->generalManager()), 19);
+        EXPECT_EQ(sheet->shapeManager()->allShapes().size(), 18u);
+        // The sheet's 18, the bore's two circles and the nut's outline.
+        EXPECT_EQ(shapesOfDrawing(*document->generalManager()), 21);
         const QString saved = directory.filePath(QStringLiteral("saved.vexo"));
         ASSERT_TRUE(document->saveToFile(saved, KRVDocument::plistBinaryTypeName(), error))
             << error.toStdString();
@@ -120,7 +121,7 @@ TEST(DamagedDrawing, TheDrawingTypedByHandOpensAndSavesWhole)
                            "import flange_drawing\n"
                            "with open(sys.argv[2], 'rb') as saved:\n"
                            "    layer = flange_drawing.sheet_layer(plistlib.load(saved))\n"
-                           "assert len(layer) == 17 and layer[0] == '0', layer\n"),
+                           "assert len(layer) == 19 and layer[0] == '0', layer\n"),
             {}, {tralm::test::sourcePath(QStringLiteral("tests/support")), saved});
         EXPECT_EQ(python.exitCode, 0) << python.err.toStdString();
         document->close();
@@ -160,6 +161,28 @@ TEST(DamagedDrawing, AShapeThatCannotBeReadRefusesTheDrawingNamingTheShapeAndThe
          "layer[15][10][1][2] = 'wide'",
          {sheet + "shape 15 cannot be read", "child 2 of a group",
           "element 2 (the line width code)"}},
+        {"a polygon's point given as a word",
+         "layer[13][10][0][1] = 'garbage'",
+         {sheet + "shape 13 cannot be read", "a polygon record", "element 10 (the outline)",
+          "point 2 of a point list is not a point's text"}},
+        {"a hole's point with a fourth number",
+         "layer[14][11] = [[['{0, 0, 0}', '{1, 0, 0}', '{1, 1, 0, 5}'], 1, 0, 2, 1, 1]]",
+         {sheet + "shape 14 cannot be read", "element 11 (the holes)", "point 3"}},
+        {"an anchor's point under a key spelt otherwise",
+         "layer[17][10][0][1] = layer[17][10][0][1].replace('curveP', 'curveQ')",
+         {sheet + "shape 17 cannot be read", "a spline record", "element 10 (the outline)",
+          "anchor 2", "no \"curveP\""}},
+        {"an anchor's control point with a letter in a number",
+         "layer[17][10][0][0] = layer[17][10][0][0].replace('{80.000000', '{8O.000000')",
+         {sheet + "shape 17 cannot be read", "anchor 1", "\"control2\" is not a point's text"}},
+        {"a marker's centre with a letter in a number",
+         "layer[18][10] = '{-19x.000000, 80.000000, 0.000000}'",
+         {sheet + "shape 18 cannot be read", "element 10 (\"centerPointValue\")",
+          "of a marker record", "is not a point's text of two or three finite numbers"}},
+        {"a rectangle's frame of three numbers",
+         "layer[2][10] = '{60, 60, 80}'",
+         {sheet + "shape 2 cannot be read", "element 10 (\"rectangleValue\")",
+          "is not a rectangle's text of four finite numbers"}},
         {"a shape of a class no one knows",
          "layer[7][0] = 'KRVCog'",
          {sheet + "shape 7 cannot be read", "\"KRVCog\""}},
@@ -267,6 +290,88 @@ for number in range(200):
     }
     // Most flips land in the shapes' numbers and texts, which read as other values.
     EXPECT_GT(opened, 0);
+}
+
+// Every bit of the marker's centre flipped in turn, as a failing disk leaves it: a copy whose
+// text still spells a point (a digit for a digit, a sign dropped) opens with that point, as
+// Python reads it; any other is refused, naming the marker and its centre, never read as the
+// numbers a lenient reader would pick out of it.
+TEST(DamagedDrawing, AFlippedBitInAPointTextOpensAsThePointItSpellsOrNotAtAll)
+{
+    QTemporaryDir directory;
+    // Python writes the copies and prints, for each, the point its centre text now spells, "-"
+    // when it spells none, and "!" when it is no ASCII text any more.
+    const tralm::test::ProcessResult python = tralm::test::runPython(
+        QStringLiteral(R"(import math, plistlib, re, sys
+sys.path.insert(0, sys.argv[1])
+import flange_drawing
+original = plistlib.dumps(flange_drawing.flange(), fmt=plistlib.FMT_BINARY)
+text = flange_drawing.point_text(-19, 80).encode("ascii")
+at = original.find(text)
+assert at > 0 and original.find(text, at + 1) < 0
+number = re.compile(r"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?")
+
+def spelt(flipped):
+    try:
+        tokens = [t for t in re.split(r"[(){}, \t\n\r]+", flipped.decode("ascii")) if t]
+    except UnicodeDecodeError:
+        return "!"
+    if not 2 <= len(tokens) <= 3 or not all(number.fullmatch(t) for t in tokens):
+        return "-"
+    values = [float(t) for t in tokens] + [0.0]
+    if not all(math.isfinite(v) for v in values):
+        return "-"
+    return " ".join(repr(v) for v in values[:3])
+
+copy = 0
+for index in range(len(text)):
+    for bit in range(8):
+        data = bytearray(original)
+        data[at + index] ^= 1 << bit
+        with open(f"{sys.argv[2]}/{copy}.vexo", "wb") as out:
+            out.write(data)
+        print(spelt(bytes(data[at:at + len(text)])))
+        copy += 1
+)"),
+        {}, {tralm::test::sourcePath(QStringLiteral("tests/support")), directory.path()});
+    ASSERT_EQ(python.exitCode, 0) << python.err.toStdString();
+    const QList<QByteArray> spelt = python.out.trimmed().split('\n');
+    ASSERT_EQ(spelt.size(), 33 * 8);
+    int refused = 0;
+    for (qsizetype copy = 0; copy < spelt.size(); ++copy) {
+        SCOPED_TRACE(copy);
+        auto document = std::make_shared<KRVDocument>();
+        QString error;
+        const bool opened =
+            document->unArchiveFromFilePath(directory.filePath(QStringLiteral("%1.vexo").arg(copy)),
+                                            KRVDocument::plistBinaryTypeName(), error);
+        if (spelt[copy] == "!") {
+            EXPECT_FALSE(opened) << "a centre that is no text";
+            continue;
+        }
+        if (spelt[copy] == "-") {
+            ++refused;
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(error.contains(QStringLiteral("shape 18 cannot be read")) &&
+                        error.contains(QStringLiteral("\"centerPointValue\"")))
+                << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(opened) << error.toStdString();
+        const QList<QByteArray> xyz = spelt[copy].split(' ');
+        const auto sheet = document->generalManager()->sectionManager()->sectionItemFromName(
+            QStringLiteral("section1"));
+        ASSERT_TRUE(sheet);
+        const auto shapes = sheet->shapeManager()->allShapes();
+        const auto marker = std::find_if(shapes.begin(), shapes.end(), [](const auto& shape) {
+            return dynamic_cast<const KRVMarker*>(shape.get());
+        });
+        ASSERT_NE(marker, shapes.end());
+        EXPECT_EQ(dynamic_cast<const KRVMarker&>(**marker).centerOPoint(),
+                  (KRVPoint{xyz[0].toDouble(), xyz[1].toDouble(), xyz[2].toDouble()}));
+    }
+    // Most flips leave a text that is no point.
+    EXPECT_GT(refused, 100);
 }
 
 // The refusal speaks of what was stored in words, not in the program's class names.

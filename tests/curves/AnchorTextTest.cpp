@@ -79,12 +79,18 @@ TEST(AnchorText, ReaderTakesAnyOrderQuotingSpacingAndComments)
          {7, 8, 9},
          false},
         {"a braced dictionary",
-         "{ curveP = \"{4, 5, 6}\"; isBreak = YES; }",
-         {},
+         "{ curveP = \"{4, 5, 6}\"; control1 = \"(1 2 3)\"; control2 = \"7, 8, 9\"; "
+         "isBreak = YES; }",
+         {1, 2, 3},
          {4, 5, 6},
-         {},
+         {7, 8, 9},
          true},
-        {"missing entries read as zero and NO", "curveP = \"{4, 5}\";", {}, {4, 5, 0}, {}, false},
+        {"points without z, and no break",
+         "curveP = \"{4, 5}\"; control1 = \"{1, 2}\"; control2 = \"{7, 8}\";",
+         {1, 2, 0},
+         {4, 5, 0},
+         {7, 8, 0},
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -100,13 +106,35 @@ TEST(AnchorText, ReaderTakesAnyOrderQuotingSpacingAndComments)
     }
 }
 
-TEST(AnchorText, TextThatIsNoDictionaryOfTextsIsRefused)
+// A damaged anchor is refused, naming the entry, rather than read with a point somewhere else.
+TEST(AnchorText, TextThatIsNoDictionaryOfThreeWholePointsIsRefused)
 {
     struct Row {
         const char* name;
         const char* text;
+        const char* told = "";
     };
     const std::vector<Row> rows = {
+        {"the point's key spelt otherwise",
+         "curveQ = \"{4, 5, 6}\"; control1 = \"{1, 2, 3}\"; control2 = \"{7, 8, 9}\";",
+         "no \"curveP\""},
+        {"no second control point", "curveP = \"{4, 5, 6}\"; control1 = \"{1, 2, 3}\";",
+         "no \"control2\""},
+        {"a letter inside a number",
+         "curveP = \"{-19x.000000, 80.000000, 0.000000}\"; control1 = \"{1, 2, 3}\"; "
+         "control2 = \"{7, 8, 9}\";",
+         "\"curveP\" is not a point's text"},
+        {"a word for a point",
+         "curveP = \"{4, 5, 6}\"; control1 = garbage; control2 = \"{7, 8, 9}\";",
+         "\"control1\" is not a point's text"},
+        {"one number", "curveP = \"{4, 5, 6}\"; control1 = \"{1}\"; control2 = \"{7, 8, 9}\";",
+         "\"control1\""},
+        {"four numbers",
+         "curveP = \"{4, 5, 6, 7}\"; control1 = \"{1, 2, 3}\"; control2 = \"{7, 8, 9}\";",
+         "\"curveP\""},
+        {"a number beyond the doubles",
+         "curveP = \"{4, 5, 6}\"; control1 = \"{1, 2, 3}\"; control2 = \"{1e999, 8, 9}\";",
+         "\"control2\""},
         {"an entry without its semicolon", "curveP = \"{1, 2, 3}\""},
         {"an unterminated string", "curveP = \"{1, 2, 3};"},
         {"an array where a point belongs", "curveP = (1, 2, 3);"},
@@ -119,6 +147,7 @@ TEST(AnchorText, TextThatIsNoDictionaryOfTextsIsRefused)
         QString error;
         EXPECT_FALSE(KRVAnchorFromString(QString::fromUtf8(row.text), error));
         EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(row.told))) << error.toStdString();
     }
 }
 

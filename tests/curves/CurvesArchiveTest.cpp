@@ -355,4 +355,70 @@ TEST(CurvesKeyedForm, ValuesOfTheWrongKindAreErrors)
     }
 }
 
+// An anchor in the keyed form as a damaged or foreign file holds it: only the point texts given.
+class PartialAnchor : public pf::Coding {
+public:
+    explicit PartialAnchor(QVariantMap points) : m_points(std::move(points)) {}
+    QString classNameForCoder() const override { return QStringLiteral("KRVAnchor"); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override
+    {
+        for (auto it = m_points.cbegin(); it != m_points.cend(); ++it)
+            coder.encodeObject(it.value(), it.key());
+        coder.encodeBool(false, QStringLiteral("anchor_isBreak"));
+    }
+    void initWithCoder(pf::KeyedUnarchiver&) override {}
+
+private:
+    QVariantMap m_points;
+};
+
+// Each of an anchor's three points is needed, as a whole point: a key spelt otherwise or a
+// damaged text refuses the outline, naming the key, rather than putting the point at 0 or -19.
+TEST(CurvesKeyedForm, AnAnchorPointMissingOrDamagedIsAnError)
+{
+    const QString point = QStringLiteral("anchor_point"),
+                  first = QStringLiteral("anchor_1_control"),
+                  second = QStringLiteral("anchor_2_control");
+    const QString good = QStringLiteral("{-19.000000, 80.000000, 0.000000}");
+    struct Row {
+        const char* name;
+        QVariantMap points;
+        QString told;
+    };
+    const std::vector<Row> rows = {
+        {"the point under a key spelt otherwise",
+         {{QStringLiteral("anchor_pointt"), good}, {first, good}, {second, good}},
+         QStringLiteral("no \"anchor_point\"")},
+        {"no second control point", {{point, good}, {first, good}}, second},
+        {"a letter inside a number",
+         {{point, QStringLiteral("{-19x.000000, 80.000000, 0.000000}")},
+          {first, good},
+          {second, good}},
+         point},
+        {"a word for a point",
+         {{point, good}, {first, QStringLiteral("garbage")}, {second, good}},
+         first},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QString error;
+        EXPECT_FALSE(decodePartial(
+            {{QStringLiteral("curves"),
+              QVariantList{pf::objectVariant(std::make_shared<PartialAnchor>(row.points))}}},
+            error));
+        EXPECT_TRUE(error.contains(row.told)) << error.toStdString();
+    }
+
+    QString error;
+    const auto read =
+        decodePartial({{QStringLiteral("curves"),
+                        QVariantList{pf::objectVariant(std::make_shared<PartialAnchor>(QVariantMap{
+                            {point, good}, {first, good}, {second, QStringLiteral("(1 2)")}}))}}},
+                      error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->count(), 1u);
+    EXPECT_EQ(read->curves()[0]->curveToPoint(), (KRVPoint{-19, 80, 0}));
+    EXPECT_EQ(read->curves()[0]->control2Point(), (KRVPoint{1, 2, 0}));
+}
+
 } // namespace

@@ -17,6 +17,9 @@ print or the error it must end with:
   its own;
 - a move, a scaling or a make whose result would leave the sheet is refused and changes nothing:
   the saved drawing read back holds the rect where it was;
+- a point or anchor given to the outline commands beyond the sheet (1e308), or that is no two
+  (six) finite numbers ("abc", "inf", three numbers), is refused and the outline keeps its
+  points and bounds;
 - deleting a whole list (a sheet's strings) deletes every element of it;
 - a gradient given as data to one shape, read back, and set on a second (by tralm-script) and
   a third (by Python, as the bus gave it) is the gradient given: plistlib finds the same
@@ -377,6 +380,43 @@ def check_results_beyond_the_sheet(tool, args, work):
     print("read back, the rect is where it was")
 
 
+def check_points_that_are_no_points(tool):
+    """The outline commands as the user sent them: a point far beyond the sheet, or one that is
+    no two finite numbers, is refused, and the polygon or spline keeps its points."""
+    polygon = ws.script(tool, "make", "new=polygon", f"at=ref({SHEET})",
+                        "withProperties={xCoordinate = (0, 10, 10); yCoordinate = (0, 0, 10);}")
+    polygon = polygon[len("ref("):-1]
+    spline = ws.script(tool, "make", "new=spline", f"at=ref({SHEET})",
+                       "withProperties={xCoordinate = (0, 0, 10, 10, 10, 20, 20); "
+                       "yCoordinate = (0, 5, 15, 20, 25, 5, 0);}")
+    spline = spline[len("ref("):-1]
+    bounds = ws.script(tool, "get", f"{polygon}/scriptingBounds")
+    curve_bounds = ws.script(tool, "get", f"{spline}/scriptingBounds")
+    no_point = Error(-1700, "A point is a list of two finite numbers.")
+    no_anchor = Error(-1700, "An anchor is a list of six finite numbers.")
+    run_rows(tool, [
+        ("a point beyond the sheet", ["addPoint", polygon, "withPoint=(1e308, 0)"],
+         beyond_the_sheet("The addPoint command")),
+        ("inserted", ["insertPoint", polygon, "withPoint=(1e308, 0)"],
+         beyond_the_sheet("The insertPoint command")),
+        ("a word for x", ["addPoint", polygon, "withPoint=(abc, 0)"], no_point),
+        ("infinity", ["insertPoint", polygon, "withPoint=(inf, 0)", "at=1"], no_point),
+        ("three numbers", ["addPoint", polygon, "withPoint=(1, 2, 3)"], no_point),
+        ("the polygon keeps its points", ["get", f"{polygon}/scriptingCountOfPoints"], "3"),
+        ("and its bounds", ["get", f"{polygon}/scriptingBounds"], bounds),
+        ("an anchor beyond the sheet", ["addAnchor", spline, "withAnchor=(0, 0, 1e308, 0, 0, 0)"],
+         beyond_the_sheet("The addAnchor command")),
+        ("inserted", ["insertAnchor", spline, "withAnchor=(0, 0, 1e308, 0, 0, 0)"],
+         beyond_the_sheet("The insertAnchor command")),
+        ("an anchor with a word", ["addAnchor", spline, "withAnchor=(0, 0, abc, 0, 0, 0)"],
+         no_anchor),
+        ("an anchor of three numbers", ["insertAnchor", spline, "withAnchor=(1, 2, 3)"],
+         no_anchor),
+        ("the spline keeps its anchors", ["count", f"{spline}/anchors"], "3"),
+        ("and its bounds", ["get", f"{spline}/scriptingBounds"], curve_bounds),
+    ])
+
+
 def check_delete_of_a_whole_list(tool):
     for x in (0, 20):
         ws.script(tool, "make", "new=string", f"at=ref({SHEET})",
@@ -465,6 +505,7 @@ def main():
             check_leader_note_off_its_line(tool)
             check_codes_of_a_line(tool)
             check_results_beyond_the_sheet(tool, args, work)
+            check_points_that_are_no_points(tool)
             check_delete_of_a_whole_list(tool)
             check_gradient(tool, work)
             check_exists(tool)

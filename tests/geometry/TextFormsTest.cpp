@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <locale.h>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -51,6 +52,46 @@ TEST(TextForms, PointReaderTakesTheFirstThreeNumbersWhateverTheBrackets)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(KRVPointFromString(QString::fromUtf8(row.text)), row.point);
     }
+}
+
+// What a drawing stores is read only when it is wholly a point (a rect): a damaged text is no
+// point, never the numbers the lenient reader would pick out of it.
+TEST(TextForms, StoredPointAndRectReadersTakeOnlyWholeFiniteNumbers)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::optional<KRVPoint> point;
+    } points[] = {
+        {"written form", "{1.500000, -2.000000, 0.000000}", KRVPoint{1.5, -2, 0}},
+        {"parentheses without blanks", "(3,4,5)", KRVPoint{3, 4, 5}},
+        {"blanks only", "3 4 5", KRVPoint{3, 4, 5}},
+        {"tabs and newlines around tokens", "{\t1,\n2, 3 }", KRVPoint{1, 2, 3}},
+        {"no z", "{1, +2}", KRVPoint{1, 2, 0}},
+        {"a letter inside a number", "{-19x.000000, 80.000000, 0.000000}", std::nullopt},
+        {"a word", "garbage", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"one number", "{7}", std::nullopt},
+        {"a fourth number", "{1, 2, 3, 4}", std::nullopt},
+        {"beyond the doubles", "{1e999, 2, 3}", std::nullopt},
+        {"infinity", "{inf, 2, 3}", std::nullopt},
+        {"not a number", "{nan, 2, 3}", std::nullopt},
+        {"two points in a number", "{1.0.0, 2, 3}", std::nullopt},
+        {"an exponent without digits", "{1e, 2, 3}", std::nullopt},
+        {"a sign alone", "{-, 2, 3}", std::nullopt},
+    };
+    for (const auto& row : points) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(KRVStoredPointFromString(QString::fromUtf8(row.text)), row.point);
+    }
+    // The no point's text, every digit written, is a point like any other.
+    EXPECT_EQ(KRVStoredPointFromString(KRVStringFromPoint(KRVNoPoint)), KRVNoPoint);
+
+    EXPECT_EQ(KRVStoredRectFromString(KRVStringFromRect({{1, -2, 0}, {10, 0.5}})),
+              (KRVRect{{1, -2, 0}, {10, 0.5}}));
+    EXPECT_EQ(KRVStoredRectFromString(u"{0, 0, 10}"), std::nullopt);
+    EXPECT_EQ(KRVStoredRectFromString(u"{0, 0, 10, 20, 30}"), std::nullopt);
+    EXPECT_EQ(KRVStoredRectFromString(u"{0, 0, 1O, 20}"), std::nullopt);
 }
 
 TEST(TextForms, RectAndSizeReaders)

@@ -245,7 +245,7 @@ TEST(OutlineScripting, PointCommandsEditTheOutlineAndRefuseBadPoints)
         {"add",
          false,
          "addPoint",
-         {{"withPoint", pointList({-5, -5, 7})}},
+         {{"withPoint", pointList({-5, -5})}},
          {triangle[0], triangle[1], triangle[2], p},
          0},
         {"add without a point", false, "addPoint", {}, triangle, -1701},
@@ -294,6 +294,66 @@ TEST(OutlineScripting, PointCommandsEditTheOutlineAndRefuseBadPoints)
     s.run(QStringLiteral("addPoint"), s.ref(ScriptedSection::pathOf(*spline)),
           {{QStringLiteral("withPoint"), pointList({1, 1})}});
     EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorCantHandleClass);
+}
+
+// Points as tralm-script sends them, each number a text. A point is two finite numbers within
+// the sheet's reach, an anchor six: anything else is refused, and the outline, its bounds and
+// the undo steps stay as they were.
+TEST(OutlineScripting, PointsAndAnchorsThatAreNoPointsOrBeyondTheSheetChangeNothing)
+{
+    const auto texts = [](std::initializer_list<const char*> numbers) {
+        QList<D> items;
+        for (const char* number : numbers)
+            items << D::text(QString::fromLatin1(number));
+        return D::list(items);
+    };
+    const struct {
+        const char* name;
+        D point;
+        D anchor;
+        qint32 error;
+    } points[] = {
+        {"beyond the sheet", texts({"1e308", "0"}),
+         texts({"1e308", "0", "1e308", "0", "1e308", "0"}), -10007},
+        {"past the sheet's reach by a little", texts({"0", "-1e15"}),
+         texts({"0", "0", "0", "-1e15", "0", "0"}), -10007},
+        {"infinity", texts({"inf", "0"}), texts({"0", "0", "inf", "0", "0", "0"}), -1700},
+        {"not a number", texts({"nan", "0"}), texts({"0", "0", "nan", "0", "0", "0"}), -1700},
+        {"a word", texts({"abc", "0"}), texts({"abc", "0", "0", "0", "0", "0"}), -1700},
+        {"a number with a word after it", texts({"12abc", "0"}),
+         texts({"0", "0", "12abc", "0", "0", "0"}), -1700},
+        {"three numbers", texts({"1", "2", "3"}), texts({"1", "2", "3"}), -1700},
+        {"one number", texts({"1"}), texts({"1"}), -1700},
+    };
+    const char* const commands[] = {"addPoint", "insertPoint", "addAnchor", "insertAnchor"};
+    for (const auto& row : points) {
+        for (const char* command : commands) {
+            SCOPED_TRACE(std::string(row.name) + ", " + command);
+            ScriptedSection s;
+            const bool anchors = QLatin1String(command).endsWith(QLatin1String("Anchor"));
+            const std::shared_ptr<KRVShape> shape =
+                anchors ? std::shared_ptr<KRVShape>(makeSpline(s))
+                        : std::shared_ptr<KRVShape>(makeTriangle(s));
+            ASSERT_TRUE(shape);
+            const auto outline = [&] {
+                return anchors ? anchorPointsOf(dynamic_cast<const KRVSpline&>(*shape))
+                               : verticesOf(dynamic_cast<const KRVPolygon&>(*shape));
+            };
+            const std::vector<KRVPoint> before = outline();
+            const KRVRect bounds = shape->realBounds();
+            pf::UndoManager& undo = *s.document.undoManager();
+            undo.removeAllActions();
+            runExpectingError(
+                s, *shape, command,
+                {{anchors ? QStringLiteral("withAnchor") : QStringLiteral("withPoint"),
+                  anchors ? row.anchor : row.point}},
+                row.error);
+            expectPoints(outline(), before);
+            EXPECT_EQ(shape->realBounds(), bounds);
+            undo.endEventGroup();
+            EXPECT_FALSE(undo.canUndo()) << "no step of a change that was not made";
+        }
+    }
 }
 
 TEST(OutlineScripting, ASplineReadsItsAnchorListsAndClosesWithACurve)

@@ -11,12 +11,14 @@ SHAPES shapes on layer "0":
     13-14 polygons: the gasket outline and the key slot
     15    a group of two circles, the bore
     16    a part placing the item "nut"
+    17    a spline: the rounded lip on the plate's top edge
+    18    a marker: the datum mark left of the plate
 
 Run as a program it writes the drawing, in the binary form, to the path given."""
 import plistlib
 import sys
 
-SHAPES = 16
+SHAPES = 18
 NOT_FOUND = 2**63 - 1
 BLACK = "( 0.00, 0.00, 0.00, 1.00 )"
 
@@ -45,6 +47,30 @@ def polygon(points, closed=True):
     return shape("KRVPolygon", [[texts, int(closed), 0, LINE_WIDTH_CODE, 1, 1], NOT_FOUND])
 
 
+def point_text(x, y):
+    """A point as a drawing stores it: "{%f, %f, %f}" of x, y and z."""
+    return f"{{{x:f}, {y:f}, {0:f}}}"
+
+
+def anchor_text(control1, point, control2):
+    """One anchor of a spline's outline: a strings-file dictionary of its three points and its
+    break switch."""
+    return (f'control1 = "{point_text(*control1)}";\ncontrol2 = "{point_text(*control2)}";\n'
+            f'curveP = "{point_text(*point)}";\nisBreak = 0;\n')
+
+
+def spline(anchors):
+    """A spline's tail: its anchor list (the anchors' texts, closed, ending in a curve, stroke
+    colour, line width and dash codes, drawn) and no holes."""
+    texts = [anchor_text(*anchor) for anchor in anchors]
+    return shape("KRVSpline", [[texts, 0, 0, 0, LINE_WIDTH_CODE, 1, 1], NOT_FOUND])
+
+
+def marker(x, y, code=1):
+    """A marker's tail: its centre, its figure's code, its turn and its scale."""
+    return shape("KRVMarker", [point_text(x, y), code, 0.0, 1.0])
+
+
 def group(children, name):
     """A group's tail: the child records (which name no layer), its name, draw and blend
     modes."""
@@ -70,8 +96,10 @@ def section_shapes():
     bore_children = [circle(100, 100, 40), circle(100, 100, 36)]
     for child in bore_children:
         child[1] = NOT_FOUND
+    lip = spline([((60, 200), (60, 200), (80, 215)), ((100, 215), (100, 215), (100, 215)),
+                  ((120, 215), (140, 200), (140, 200))])
     shapes = [*rectangles, *bolt_holes(), *polygons, group(bore_children, "bore"),
-              part("nut", 150, 150)]
+              part("nut", 150, 150), lip, marker(-19, 80)]
     assert len(shapes) == SHAPES
     return shapes
 
