@@ -141,6 +141,10 @@ public:
     virtual bool hasTextFrame() const { return true; }
     // The free origin and angle that show the text where the following placement puts it now.
     void makeNumOrigin(KRVPoint& origin, double& angle);
+    // Where the text stands when it follows its line, also while it does not, and the angle it
+    // then has; the corner of the bounds and the text's own angle when the kind has no line
+    // for it (a leader of one point).
+    KRVPoint followingTextOrigin(double& angle);
     bool isDrawBackGround() const { return isFollowingLine() && stringArrangement() == 5; }
 
     void clearCacheValue() override;
@@ -230,11 +234,8 @@ public:
     // none while the text has no place (a free text never placed, a leader of one point).
     std::optional<KRVPoint> scriptingTextOrigin() const;
     // One coordinate of the free origin; the other is kept, taken from where the text stands
-    // along its line when no origin was ever set (scriptingFollowingTextOrigin).
+    // along its line when no origin was ever set (followingTextOrigin).
     void setScriptingOrigin(const QVariant& value, bool x);
-    // Where the text stands when it follows its line, also while it does not; the corner of
-    // the bounds when it has no line to follow.
-    KRVPoint scriptingFollowingTextOrigin();
     QVariant scriptingStringArrangement() const;
     void setScriptingStringArrangement(const QVariant& value);
     void setScriptingIsNumberString(bool on);

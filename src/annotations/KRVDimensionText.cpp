@@ -8,6 +8,7 @@
 #include "resources/KRVSectionItem.h"
 
 #include <array>
+#include <cmath>
 
 QString KRVDimension::currentString() const
 {
@@ -121,4 +122,23 @@ void KRVDimension::makeNumOrigin(KRVPoint& origin, double& angle)
     const QPointF turned = turn.transformPoint({corner.x, corner.y});
     origin = {frameOrigin.x + turned.x(), frameOrigin.y + turned.y(), 0};
     angle = KRVNormalizeAngle(frameAngle);
+}
+
+KRVPoint KRVDimension::followingTextOrigin(double& angle)
+{
+    // The flag is the frame's switch, flipped for the measuring only and without a step to
+    // undo.
+    const bool following = isFollowingLine();
+    setFlag(isFollowingLineFlag, true);
+    KRVPoint origin = KRVNoPoint;
+    double along = stringAngle();
+    if (hasTextFrame())
+        makeNumOrigin(origin, along);
+    setFlag(isFollowingLineFlag, following);
+    if (KRVIsFoundPoint(origin) && std::isfinite(origin.x) && std::isfinite(origin.y)) {
+        angle = along;
+        return origin;
+    }
+    angle = stringAngle();
+    return realBounds().origin;
 }

@@ -138,7 +138,7 @@ KRVScriptDescriptor saveCommand(KRVScriptCommand& command, pf::KeyValueCoding& a
         return {};
     }
     if (const auto document = directDocument(command, application))
-        document->handleSaveScriptCommand(command);
+        return document->handleSaveScriptCommand(command);
     return {};
 }
 

@@ -312,9 +312,11 @@ public:
     void removeValueAtIndex(long index, const QString& key) override;
     bool answersInvalidIndex(const QString& key) const override;
 
-    // "File" (a file URL or path) and "FileType" ('VEXO'; the exchange forms are written
-    // elsewhere): a copy is written, the document keeps its file, name and changes.
-    void handleSaveScriptCommand(KRVScriptCommand& command);
+    // "File" (a file URL or path) and "FileType" ('VEXO', 'SFC ' or 'P21 '): a copy is
+    // written, the document keeps its file, name and changes. A form that cannot hold the
+    // whole drawing answers what it left out, one line a kind as the window's alert tells it;
+    // a copy that holds everything answers nothing.
+    KRVScriptDescriptor handleSaveScriptCommand(KRVScriptCommand& command);
     // "PrintSettings" are copied into the print settings, then printInfoDidChange is posted;
     // then the form is printed, to the job of the print settings or, with "PrintDialog" true,
     // through the print dialog (-128 when the user cancels it), which runs once the caller

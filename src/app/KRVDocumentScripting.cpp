@@ -409,13 +409,13 @@ bool KRVDocument::answersInvalidIndex(const QString& key) const
     return key == sectionsKey || key == dashesKey;
 }
 
-void KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
+KRVScriptDescriptor KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
 {
     if (!command.hasArgument(QStringLiteral("File")) ||
         filePathOf(command.argument(QStringLiteral("File"))).isEmpty()) {
         command.setScriptError(KRVScriptCommand::errorParameterMissing,
                                QStringLiteral("save needs the file to write: File=…"));
-        return;
+        return {};
     }
     const QString path = filePathOf(command.argument(QStringLiteral("File")));
     const KRVScriptDescriptor fileType = command.argument(QStringLiteral("FileType"));
@@ -436,16 +436,19 @@ void KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
                                QStringLiteral("save knows the file types VEXO, SFC and P21, "
                                               "not \"%1\".")
                                    .arg(fileType.shortDescription()));
-        return;
+        return {};
     }
     // A copy: the document keeps its own file, name and unsaved changes.
     QString error;
     if (const std::optional<int> sxf = sxfFileTypeOfTypeName(typeName)) {
         QString losses;
-        if (!archiveToDataInSXFFormatTypeToURL(path, *sxf, losses, error))
+        if (!archiveToDataInSXFFormatTypeToURL(path, *sxf, losses, error)) {
             command.setScriptError(KRVScriptCommand::errorEventFailed,
                                    QStringLiteral("%1 can't be written: %2").arg(path, error));
-        return;
+            return {};
+        }
+        // A script sees no alert: what the file left out is the answer, in the alert's words.
+        return losses.isEmpty() ? KRVScriptDescriptor() : KRVScriptDescriptor::text(losses);
     }
     const QByteArray data = dataOfType(typeName, error);
     QString reason;
@@ -453,6 +456,7 @@ void KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)
         command.setScriptError(
             KRVScriptCommand::errorEventFailed,
             QStringLiteral("%1 can't be written: %2").arg(path, error.isEmpty() ? reason : error));
+    return {};
 }
 
 void KRVDocument::handlePrintScriptCommand(KRVScriptCommand& command)

@@ -11,6 +11,9 @@ print or the error it must end with:
 - a switch takes true and false, 1 and 0; 2.5 (and 7 from Python) is refused and changes
   nothing;
 - errors say which part of a path is missing, what a property takes and which codes;
+- a save into SFC or Part 21 answers what the file left out, in the words of the window's
+  alert, and nothing when it left nothing out: a leader note let off its line before its text
+  had a place is written (a reader of the form's own finds it);
 - a leader note's xOrigin and yOrigin are where its text stands, by its last segment; let off
   its line, it has none until one is set, and the other then stays where the text stood;
 - a shape refuses a line width or dash code that none of the drawing's items carries, and keeps
@@ -47,6 +50,9 @@ import tempfile
 import window_session as ws
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "exchange", "sxf"))
+from independent_sfc_reader import read as read_sfc  # noqa: E402
+
 SURVEY = os.path.join(HERE, "..", "exchange", "sxf", "fixtures", "survey_plan.sfc")
 
 Error = collections.namedtuple("Error", "number text")
@@ -321,6 +327,36 @@ def check_leader_note_off_its_line(tool):
     print(f"a note let off its line keeps y {y:g} where its text stood; bounds {bounds}")
 
 
+def check_saves_as_sxf(tool, work):
+    """A leader note let off its line before its text had a place goes into an SFC copy, and the
+    save answers nothing; with a rect of rounded corners the save answers what the file left
+    out. Both shapes are deleted again."""
+    made = ws.script(tool, "make", "new=label", f"at=ref({SHEET})",
+                     "withProperties={xCoordinate = (10, 40, 60); yCoordinate = (160, 180, 180);}")
+    note = made[len("ref("):-1]
+    copy = os.path.join(work, "copy.sfc")
+    run_rows(tool, [
+        ("the note given a text", ["set", f"{note}/scriptingContent", "to=NOTE"], ""),
+        ("let off its line", ["set", f"{note}/scriptingIsFollowingLine", "to=false"], ""),
+        ("its text has no place", ["get", f"{note}/xOrigin"], ""),
+        ("a copy in SFC leaves nothing out",
+         ["save", "documents[1]", f'File="{copy}"', "FileType=SFC"], ""),
+    ])
+    labels = [block for block in read_sfc(copy) if block[2] == "label_feature"]
+    assert len(labels) == 1, labels
+    made = ws.script(tool, "make", "new=rect", f"at=ref({SHEET})",
+                     "withProperties={xOrigin = 300; yOrigin = 0; widthOfRectangle = 40; "
+                     "heightOfRectangle = 20; scriptingXRadius = 5; scriptingYRadius = 5;}")
+    rect = made[len("ref("):-1]
+    run_rows(tool, [
+        ("a copy in Part 21 answers what it left out",
+         ["save", "documents[1]", f'File="{os.path.join(work, "copy.p21")}"', "FileType=P21"],
+         '"1 rectangle with rounded corners written square"'),
+        ("the rect deleted", ["delete", rect], ""),
+        ("the note deleted", ["delete", note], ""),
+    ])
+
+
 def code_rows(line):
     # The drawing has the predefined line widths and dashes only.
     widths = "code is out of range: scriptingLineWidthCode takes the codes 1 to 9, not {}."
@@ -501,6 +537,7 @@ def main():
             check_switch_from_python()
             line_width = ws.script(tool, "get", f"{LAYER}/scriptingLineWidthCode")
             run_rows(tool, error_rows(line_width))
+            check_saves_as_sxf(tool, work)
             check_leader_note_origin(tool)
             check_leader_note_off_its_line(tool)
             check_codes_of_a_line(tool)

@@ -10,6 +10,7 @@
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"

@@ -182,9 +182,12 @@ std::optional<sxf::Error> KRVSxfDocumentRead::readInto(sxf::Reader& reader,
     m_header = header;
     m_notTaken.clear();
     m_error.reset();
+    m_lastPlacedSection = nullptr;
     pf::UndoRegistrationPause pause(general.undoManager());
     const std::size_t hatchesBefore =
         general.hatchManager() ? general.hatchManager()->items().size() : 0;
+    const std::size_t itemsBefore =
+        general.partItemManager() ? general.partItemManager()->items().size() : 0;
     readTables(reader, general);
     const std::shared_ptr<KRVFontManager> fonts = general.fontManager();
     if (!m_error && main && m_options.askFontNames && fonts && !fonts->fontNameDics().empty())
@@ -194,6 +197,7 @@ std::optional<sxf::Error> KRVSxfDocumentRead::readInto(sxf::Reader& reader,
     const bool hasSheet = readSheet(reader, general);
     if (m_error)
         return m_error;
+    turnFiguresFrontToBack(general, itemsBefore);
     if (!hasSheet && m_options.requireSheet)
         return noSheetError();
     if (const std::shared_ptr<KRVFormItem> form = general.formItem()) {
@@ -212,6 +216,23 @@ std::optional<sxf::Error> KRVSxfDocumentRead::readInto(sxf::Reader& reader,
     if (reader.unknownCount() > 0)
         m_notTaken[QStringLiteral("blocks of unknown kinds")] += int(reader.unknownCount());
     return std::nullopt;
+}
+
+// A figure holds its features in the order they are drawn, a later one over an earlier, and
+// is read so: the sections and groups made of figures take their shapes in that order. A part
+// item lists its shapes front to back: the figures left as part items are turned round.
+void KRVSxfDocumentRead::turnFiguresFrontToBack(KRVGeneralManager& general, std::size_t itemsBefore)
+{
+    const std::shared_ptr<KRVPartItemManager> items = general.partItemManager();
+    if (!items)
+        return;
+    for (std::size_t i = itemsBefore; i < items->items().size(); ++i) {
+        if (const std::shared_ptr<KRVPartItem>& item = items->items()[i]) {
+            std::vector<std::shared_ptr<KRVShape>> shapes = item->shapes();
+            std::reverse(shapes.begin(), shapes.end());
+            item->setShapes(std::move(shapes));
+        }
+    }
 }
 
 // A tiling's origin is a point of the drawing, kept by the hatch item the read made for the
@@ -468,8 +489,16 @@ void KRVSxfDocumentRead::placeSection(const Sfigloc_StructDF& placement,
     section->setTransform();
     if (const std::shared_ptr<KRVLayerManager> layers = general.layerManager())
         section->setSxfPlacementLayerItem(layers->layerItemAtSxfCode(placement.layer));
-    if (sections)
-        sections->addSectionItem(section);
+    // The layout sheet draws the sheets placed on it from the last of the list to the first: a
+    // later placement, which lies over the earlier ones, goes before them.
+    if (sections) {
+        const auto& items = sections->items();
+        const auto earlier = std::find_if(items.begin(), items.end(), [&](const auto& placed) {
+            return placed.get() == m_lastPlacedSection;
+        });
+        sections->insertSectionItem(section, long(earlier - items.begin()));
+        m_lastPlacedSection = section.get();
+    }
 
     const std::vector<std::shared_ptr<KRVShape>> shapes = item->shapes();
     for (const std::shared_ptr<KRVShape>& shape : shapes) {

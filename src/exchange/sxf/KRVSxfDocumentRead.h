@@ -15,6 +15,7 @@ class KRVDocument;
 class KRVGeneralManager;
 class KRVLayoutSectionItem;
 class KRVPartItem;
+class KRVSectionItem;
 
 // The read step of an SXF run: fills a general manager set up from the new-document template
 // with a file's layers, user colours, user line types and widths, font names, composite curves,
@@ -23,7 +24,10 @@ class KRVPartItem;
 //
 // A figure placed on the sheet as a section, or as a partial drawing in survey coordinates,
 // becomes a section of the placement's position, angle and ratio holding the figure's shapes;
-// groups and parts are placed from their figures in a figure or on the sheet. A figure placed
+// groups and parts are placed from their figures in a figure or on the sheet. A later feature
+// lies over an earlier one: the shapes, the members of groups and the sections keep that
+// stacking (a later section goes before the earlier ones in the list), and a part item lists
+// its shapes front to back. A figure placed
 // where it cannot go (a section inside another figure) is passed over.
 //
 // What the file holds that the document cannot take is counted for the caller to show once:
@@ -83,6 +87,7 @@ private:
     void readFeature(const sxf::Feature& feature, const std::shared_ptr<KRVPartItem>& figure,
                      const std::shared_ptr<KRVLayoutSectionItem>& layout,
                      KRVGeneralManager& general);
+    void turnFiguresFrontToBack(KRVGeneralManager& general, std::size_t itemsBefore);
     void moveTileOrigins(KRVGeneralManager& general, NSPoint origin, std::size_t hatchesBefore);
     void placeSection(const Sfigloc_StructDF& placement, const std::shared_ptr<KRVPartItem>& item,
                       KRVGeneralManager& general);
@@ -95,4 +100,6 @@ private:
     sxf::Header m_header;
     std::map<QString, int> m_notTaken;
     std::optional<sxf::Error> m_error;
+    // The section the read placed last, which the next placement goes before.
+    const KRVSectionItem* m_lastPlacedSection = nullptr;
 };

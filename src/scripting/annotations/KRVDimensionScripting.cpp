@@ -213,24 +213,6 @@ std::optional<KRVPoint> KRVDimension::scriptingTextOrigin() const
     return origin;
 }
 
-KRVPoint KRVDimension::scriptingFollowingTextOrigin()
-{
-    // Where the text stands along its line: the flag is the frame's switch, flipped for the
-    // measuring only and without a step to undo.
-    const bool following = isFollowingLine();
-    setFlag(isFollowingLineFlag, true);
-    KRVPoint origin = KRVNoPoint;
-    if (hasTextFrame()) {
-        double angle = stringAngle();
-        makeNumOrigin(origin, angle);
-    }
-    setFlag(isFollowingLineFlag, following);
-    if (KRVIsFoundPoint(origin) && std::isfinite(origin.x) && std::isfinite(origin.y))
-        return origin;
-    // No line to stand by (a leader of one point): the corner of the shape.
-    return realBounds().origin;
-}
-
 void KRVDimension::setScriptingOrigin(const QVariant& value, bool x)
 {
     if (!areFiniteScriptingNumbers({value}))
@@ -238,8 +220,10 @@ void KRVDimension::setScriptingOrigin(const QVariant& value, bool x)
     // A text that never had a place of its own takes the other coordinate from where it is
     // drawn along its line, never the far point that stands for no place.
     KRVPoint origin = numOrigin();
-    if (!KRVIsFoundPoint(origin))
-        origin = scriptingFollowingTextOrigin();
+    if (!KRVIsFoundPoint(origin)) {
+        double angle = 0;
+        origin = followingTextOrigin(angle);
+    }
     (x ? origin.x : origin.y) = scriptingNumber(value);
     setNumOrigin(origin);
     clearCacheStringRect();

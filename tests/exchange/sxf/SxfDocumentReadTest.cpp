@@ -237,18 +237,20 @@ TEST(SxfDocumentRead, ADocumentReadsWithItsTablesSectionsGroupsAndParts)
         EXPECT_EQ(form_->paperWidth(), 841);
         EXPECT_EQ(form_->paperHeight(), 594);
 
+        // The detail, placed later, lies over the plan: the layout sheet draws the list from
+        // its end.
         const auto sections = drawing.sections();
         ASSERT_EQ(sections.size(), 3u);
         EXPECT_EQ(sections[0]->sectionName(), QStringLiteral("layout"));
-        EXPECT_EQ(sections[1]->sectionName(), QStringLiteral("plan"));
-        EXPECT_FLOAT_EQ(sections[1]->ratio_x(), 50);
-        EXPECT_NEAR(sections[1]->positionX(), 100, 1e-9);
-        EXPECT_EQ(sections[2]->sectionName(), QStringLiteral("detail"));
-        EXPECT_FLOAT_EQ(sections[2]->ratio_y(), 20);
-        EXPECT_EQ(sections[1]->shapes().size(), 2u);
-        EXPECT_EQ(sections[2]->shapes().size(), 1u);
-        for (const auto& shape : sections[1]->shapes()) {
-            EXPECT_EQ(shape->sectionItem(), sections[1]);
+        EXPECT_EQ(sections[2]->sectionName(), QStringLiteral("plan"));
+        EXPECT_FLOAT_EQ(sections[2]->ratio_x(), 50);
+        EXPECT_NEAR(sections[2]->positionX(), 100, 1e-9);
+        EXPECT_EQ(sections[1]->sectionName(), QStringLiteral("detail"));
+        EXPECT_FLOAT_EQ(sections[1]->ratio_y(), 20);
+        EXPECT_EQ(sections[2]->shapes().size(), 2u);
+        EXPECT_EQ(sections[1]->shapes().size(), 1u);
+        for (const auto& shape : sections[2]->shapes()) {
+            EXPECT_EQ(shape->sectionItem(), sections[2]);
             EXPECT_FALSE(shape->isChild());
         }
 

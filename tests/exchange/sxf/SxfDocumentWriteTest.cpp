@@ -131,11 +131,11 @@ TEST(SxfDocumentWrite, SectionFiguresComeBeforeTheSheetInEitherForm)
         EXPECT_EQ(namesOf(figures[0].features), std::vector<std::string>({"POLYLINE"}));
         const std::vector<Assembly> sheets = assembliesOf(reader, sxf::AssemblyType::Sheet);
         ASSERT_EQ(sheets.size(), 1u);
-        // The layout's own shapes, then the placement of the section.
+        // The placement of the section, then the layout's own shapes, which lie over it.
         EXPECT_EQ(namesOf(sheets[0].features),
-                  std::vector<std::string>({"CIRCLE", "SFIG_LOCATE S1"}));
+                  std::vector<std::string>({"SFIG_LOCATE S1", "CIRCLE"}));
         // A section at 1:50 is placed at the single-precision quotient, to 15 digits.
-        EXPECT_NEAR(std::get<Sfigloc_StructDF>(sheets[0].features[1].record).ratio_x,
+        EXPECT_NEAR(std::get<Sfigloc_StructDF>(sheets[0].features[0].record).ratio_x,
                     0.0199999995529652, 1e-15);
     }
 }
@@ -244,10 +244,10 @@ TEST(SxfDocumentWrite, BothFormsHoldTheSameFiguresAndFeatures)
     }
     // One curve, the figures of the group and the section, the sheet.
     ASSERT_EQ(read[0].size(), 4u);
-    EXPECT_EQ(
-        namesOf(read[0][2].features),
-        std::vector<std::string>({"BALLOON", "LABEL", "LINEAR_DIMENSION", "SFIG_LOCATE group-0",
-                                  "FILL_AREA_STYLE_COLOUR", "POLYLINE"}));
+    // In the order they are drawn, the first added at the bottom.
+    EXPECT_EQ(namesOf(read[0][2].features),
+              std::vector<std::string>({"POLYLINE", "FILL_AREA_STYLE_COLOUR", "SFIG_LOCATE group-0",
+                                        "LINEAR_DIMENSION", "LABEL", "BALLOON"}));
 }
 
 TEST(SxfDocumentWrite, SavingAsSfcAsksForTheHeaderAndCancelWritesNothing)

@@ -4,6 +4,7 @@
 // writer.
 
 #include "SxfFileDigest.h"
+#include "SxfSaveSupport.h"
 
 #include "support/TestSupport.h"
 
@@ -37,10 +38,7 @@
 
 namespace sxfroundtrip {
 
-QString fixture(const char* name)
-{
-    return QStringLiteral(TRALM_SOURCE_DIR "/tests/exchange/sxf/fixtures/") + QLatin1String(name);
-}
+using sxfsave::fixture;
 
 std::string number(double value)
 {

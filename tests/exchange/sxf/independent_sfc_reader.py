@@ -154,6 +154,155 @@ def read_p21(path):
     return instances
 
 
+# The colours every SXF file knows by code (1 to 16) and by name; codes from 17 are the
+# file's user colours in the order of its user_defined_colour_feature blocks.
+PREDEFINED_COLOURS = ("black", "red", "green", "blue", "yellow", "magenta", "cyan", "white",
+                      "deeppink", "brown", "orange", "lightgreen", "lightblue", "lavender",
+                      "lightgray", "darkgray")
+
+# SFC features whose second parameter is the colour code.
+COLOURED_FEATURES = ("line_feature", "polyline_feature", "circle_feature", "arc_feature",
+                     "ellipse_feature", "ellipse_arc_feature", "spline_feature",
+                     "text_string_feature", "point_marker_feature",
+                     "fill_area_style_colour_feature") + TEXT_FEATURES
+ASSEMBLIES = ("sfig_org_feature", "composite_curve_org_feature", "drawing_sheet_feature")
+
+
+def feature_order(path):
+    """The assemblies of a file of either form in file order, each as (kind, name, features):
+    kind "sheet", "figure" or "curve"; the features in the order a reader draws them, a later
+    one over an earlier, each as (kind, colour or figure name). A feature's colour is a
+    predefined colour's name or "#rrggbb"; a placement names the figure it places."""
+    if b"feature_mode" in Path(path).read_bytes()[:400]:
+        return _sfc_feature_order(path)
+    return _p21_feature_order(path)
+
+
+def _sfc_feature_order(path):
+    # The features of an assembly stand before its record.
+    users, assemblies, features = [], [], []
+    for _, _, keyword, params, _ in read(path):
+        values = [v for _, v in params]
+        if keyword == "user_defined_colour_feature":
+            users.append("#%02x%02x%02x" % tuple(int(v) for v in values[:3]))
+        elif keyword in ASSEMBLIES:
+            kind = {"sfig_org_feature": "figure", "drawing_sheet_feature": "sheet"}.get(
+                keyword, "curve")
+            name = values[0] if kind != "curve" else ""
+            assemblies.append((kind, name, features))
+            features = []
+        elif keyword == "sfig_locate_feature":
+            features.append(("placement", values[1]))
+        elif keyword in COLOURED_FEATURES:
+            code = int(values[1])
+            colour = (PREDEFINED_COLOURS[code - 1] if 1 <= code <= 16 else
+                      users[code - 17] if 17 <= code < 17 + len(users) else None)
+            features.append((keyword[:-len("_feature")], colour))
+        elif keyword.endswith("_feature") and not keyword.startswith(
+                ("layer", "pre_defined", "user_defined", "width", "text_font", "drawing_attr")):
+            features.append((keyword[:-len("_feature")], None))
+    return assemblies
+
+
+P21_PART = re.compile(r"\s*([A-Za-z0-9_]+)\s*\(")
+
+
+def p21_instances(path):
+    """Every instance of a file of the Part 21 form by id, in file order: its parts, keyword →
+    parameters, one part for a simple instance, one for each of A(...)B(...) of a complex one."""
+    text = Path(path).read_bytes().decode("cp932")
+    data = text[text.index("DATA;") + 5:text.rindex("ENDSEC;")]
+    instances = {}
+    for match in re.finditer(r"#(\d+)\s*=\s*", data):
+        complex_ = data.startswith("(", match.end())
+        i = match.end() + (1 if complex_ else 0)
+        parts = {}
+        while part := P21_PART.match(data, i):
+            j, depth = part.end(), 1
+            while depth:
+                if data[j] == "'":
+                    j += 1
+                    while not (data[j] == "'" and not data.startswith("''", j)):
+                        j += 2 if data.startswith("''", j) else 1
+                elif data[j] == "(":
+                    depth += 1
+                elif data[j] == ")":
+                    depth -= 1
+                j += 1
+            parts[part[1].upper()] = p21_parameters(data[part.end():j - 1])
+            if not complex_:
+                break
+            i = j
+        if parts:
+            instances[int(match[1])] = parts
+    return instances
+
+
+def _refs(param):
+    kind, value = param
+    if kind == "ref":
+        return [value]
+    return [int(n) for n in re.findall(r"#(\d+)", value)] if kind == "raw" else []
+
+
+def _p21_colour(instances, ident, depth=0):
+    """The first colour met below an instance, depth first through its references."""
+    parts = instances.get(ident, {})
+    if "DRAUGHTING_PRE_DEFINED_COLOUR" in parts:
+        return parts["DRAUGHTING_PRE_DEFINED_COLOUR"][0][1]
+    if "COLOUR_RGB" in parts:
+        # The colours SXF predefines beyond the eight of the form go by their names.
+        name = parts["COLOUR_RGB"][0][1]
+        if name.startswith("$$SXF_"):
+            return name[len("$$SXF_"):]
+        return "#%02x%02x%02x" % tuple(round(float(v) * 255)
+                                       for _, v in parts["COLOUR_RGB"][1:4])
+    if depth > 8:
+        return None
+    for params in parts.values():
+        for param in params:
+            for ref in _refs(param):
+                if colour := _p21_colour(instances, ref, depth + 1):
+                    return colour
+    return None
+
+
+def _p21_name(name):
+    return re.sub(r"^\$\$SXF_[A-Z]+_", "", name)
+
+
+def _p21_feature_order(path):
+    instances = p21_instances(path)
+    assemblies = []
+    for parts in instances.values():
+        if "DRAWING_SHEET_REVISION" in parts:
+            kind, params = "sheet", parts["DRAWING_SHEET_REVISION"]
+        elif "DRAUGHTING_SUBFIGURE_REPRESENTATION" in parts:
+            kind, params = "figure", parts["DRAUGHTING_SUBFIGURE_REPRESENTATION"]
+        else:
+            continue
+        features = []
+        for ref in _refs(params[1]):
+            item = instances.get(ref, {})
+            if "AXIS2_PLACEMENT_2D" in item or "PLANAR_BOX" in item:
+                continue
+            styled = item.get("STYLED_ITEM")
+            mapped = instances.get(_refs(styled[-1])[0], {}) if styled else {}
+            if "MAPPED_ITEM" in mapped:
+                source = instances[_refs(mapped["MAPPED_ITEM"][0])[0]]
+                figure = instances[_refs(source["SYMBOL_REPRESENTATION_MAP"][1])[0]]
+                name = figure["DRAUGHTING_SUBFIGURE_REPRESENTATION"][0][1]
+                features.append(("placement", _p21_name(name)))
+                continue
+            known = [k for k in item if k.endswith(("_OCCURRENCE", "CALLOUT"))
+                     and k not in ("ANNOTATION_OCCURRENCE", "DRAUGHTING_ANNOTATION_OCCURRENCE",
+                                   "DRAUGHTING_CALLOUT")]
+            features.append((known[0].lower() if known else "",
+                             _p21_colour(instances, ref)))
+        assemblies.append((kind, _p21_name(params[0][1]), features))
+    return assemblies
+
+
 def font_and_layer_faults(path):
     """What readers that check a file refuse in its fonts and layers, as sentences; none for a
     sound file. In the SFC form every text names its font by code, counting the

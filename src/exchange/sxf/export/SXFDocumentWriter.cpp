@@ -274,14 +274,6 @@ bool docWriteIsLayout(const KRVSectionItem& section)
     return typeid(section) == typeid(KRVLayoutSectionItem);
 }
 
-// The shapes of a section in the order the figure holds them: the reverse of its list.
-std::vector<std::shared_ptr<KRVShape>> docWriteSectionShapes(const KRVSectionItem& section)
-{
-    std::vector<std::shared_ptr<KRVShape>> shapes = section.shapes();
-    std::reverse(shapes.begin(), shapes.end());
-    return shapes;
-}
-
 // The layer a section is placed on: the one a file placed it on, while the document has it;
 // otherwise none (0).
 int docWritePlacementLayer(KRVGeneralManager& general, const KRVSectionItem& section)
@@ -300,7 +292,11 @@ int docWritePlacementLayer(KRVGeneralManager& general, const KRVSectionItem& sec
 }
 
 // Every section but the layout becomes a figure, in reverse list order, before the sheet: a
-// placement may name only a figure written before it, and the sheet comes last in a file.
+// placement may name only a figure written before it, and the sheet comes last in a file. A
+// reader draws the features of a figure or the sheet in file order, a later one over an
+// earlier: each sheet's shapes go out in the order they are drawn, the bottom first, and the
+// sheet holds the placements of the sections as the layout sheet draws them, the last of the
+// list lowest, under the layout's own shapes.
 std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneralManager>& run,
                                                 SXFFigureWriter& figures, sxf::Writer& writer)
 {
@@ -312,8 +308,8 @@ std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneral
         const auto& section = *it;
         if (!section || docWriteIsLayout(*section))
             continue;
-        if (auto error = figures.writeFigure(figures.sectionFigureName(*section), 1,
-                                             docWriteSectionShapes(*section)))
+        if (auto error =
+                figures.writeFigure(figures.sectionFigureName(*section), 1, section->shapes()))
             return error;
     }
     for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
@@ -326,15 +322,9 @@ std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneral
         SXFNames::countLosses(run->formItem()->formName(), run->sxfExportLosses());
         if (auto error = writer.writeAssembly(sheet))
             return error;
-        for (const auto& section : sections) {
-            if (!section)
-                continue;
-            if (section.get() == layout) {
-                if (auto error = figures.writeShapes(docWriteSectionShapes(*layout)))
-                    return error;
-                continue;
-            }
-            if (docWriteIsLayout(*section))
+        for (auto placed = sections.rbegin(); placed != sections.rend(); ++placed) {
+            const auto& section = *placed;
+            if (!section || docWriteIsLayout(*section))
                 continue;
             Sfigloc_StructDF placement{};
             if (!section->archiveSfiglocToSXFStruct(&placement))
@@ -349,6 +339,8 @@ std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneral
             if (auto error = writer.writeFeature("SFIG_LOCATE", placement))
                 return error;
         }
+        if (auto error = figures.writeShapes(layout->shapes()))
+            return error;
     }
     return std::nullopt;
 }

@@ -144,7 +144,9 @@ std::optional<sxf::Error> SXFFigureWriter::writePartItem(const QString& name)
     const std::shared_ptr<KRVPartItem> item = parts ? parts->partItemFromName(name) : nullptr;
     if (!item || !m_started.insert(item.get()).second)
         return std::nullopt;
-    const std::vector<std::shared_ptr<KRVShape>> shapes = item->shapes();
+    // An item lists its shapes front to back; a figure holds them in the order they are drawn.
+    const std::vector<std::shared_ptr<KRVShape>> shapes(item->shapes().rbegin(),
+                                                        item->shapes().rend());
     if (auto error = writePlacedBy(shapes))
         return error;
     return writeFigure(m_main.partItemFigureName(name), 4, shapes);

@@ -48,7 +48,9 @@ public:
     // refuses the placement that comes too early.
     std::optional<sxf::Error> writeGroupsAndPartItems();
 
-    // The features of the shapes, those the export yields, after their figure's record.
+    // The features of the shapes, those the export yields, after their figure's record. The
+    // shapes come in the order they are drawn, the bottom first: a reader draws a later feature
+    // over an earlier one.
     std::optional<sxf::Error> writeFigure(const QString& name, int kind,
                                           const std::vector<std::shared_ptr<KRVShape>>& shapes);
     std::optional<sxf::Error> writeShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);

@@ -121,21 +121,32 @@ void sxfTextPlace(Record& r, KRVDimension& shape, KRVPoint origin, double angle,
 }
 
 // Where the text stands: the free origin, or the one that shows a following text where it is.
+// A free text never placed is not drawn: it stands where it would along its line, never at the
+// far point that marks no place.
 template <class Record> void sxfPlacedText(Record& r, KRVDimension& shape, KRVSize offset)
 {
     KRVPoint origin = shape.numOrigin();
     double angle = shape.stringAngle();
-    if (shape.isFollowingLine())
+    const bool following = shape.isFollowingLine() || !shape.hasStringPlace();
+    if (shape.hasStringPlace() && following)
         shape.makeNumOrigin(origin, angle);
+    else if (following)
+        origin = shape.followingTextOrigin(angle);
     sxfTextPlace(r, shape, origin, KRVNormalizeAngle(angle),
-                 shape.isFollowingLine() ? 1 : int(shape.stringPlacement()), offset);
+                 following ? 1 : int(shape.stringPlacement()), offset);
+}
+
+// Whether the text is shown: only one the drawing shows, which a text without a place is not.
+bool sxfShowsText(const KRVDimension& shape)
+{
+    return shape.isDisplayString() && shape.hasStringPlace();
 }
 
 // The text block of the four dimensions.
 template <class Record>
 void sxfDimensionText(Record& r, KRVDimension& shape, KRVGeneralManager& general)
 {
-    r.text_flag = shape.isDisplayString() ? 1 : 0;
+    r.text_flag = sxfShowsText(shape) ? 1 : 0;
     r.font = SXFFontCode(general, shape.fontName());
     SXFCopyText(shape.isNumberString() ? shape.numberString() : shape.dimensionString(), r.text,
                 general.sxfExportLosses());
@@ -271,10 +282,10 @@ void KRVLeaderNote::archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGene
     record.point_count = int(vertexCount());
     for (unsigned long i = 0; i < vertexCount(); ++i)
         SXFAppendPoint(record.xs, record.ys, vertexAt(i), offset);
-    record.text_flag = isDisplayString() ? 1 : 0;
+    record.text_flag = sxfShowsText(*this) ? 1 : 0;
     record.font = hasNoText() ? -1 : SXFFontCode(general, fontName());
     SXFCopyText(numberString(), record.text, general.sxfExportLosses());
-    if (isDisplayString() && !numberString().isEmpty()) {
+    if (sxfShowsText(*this) && !numberString().isEmpty()) {
         sxfPlacedText(record, *this, offset);
         return;
     }
@@ -313,7 +324,7 @@ void KRVBalloon::archiveBalloonToSXFStruct(Balloon_StructDF& record, KRVGeneralM
     record.center_x = c.x;
     record.center_y = c.y;
     record.radius = radius();
-    record.text_flag = isDisplayString() ? 1 : 0;
+    record.text_flag = sxfShowsText(*this) ? 1 : 0;
     record.font = SXFFontCode(general, fontName());
     SXFCopyText(numberString(), record.text, general.sxfExportLosses());
     // The text sits at the centre; its angle is written as stored.
