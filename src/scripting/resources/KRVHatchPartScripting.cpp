@@ -79,6 +79,11 @@ void KRVHatchPart::setScriptingProperties(const QVariantMap& properties)
     setValuesForKeysWithDictionary(properties);
 }
 
+std::shared_ptr<KRVScriptingObject> KRVHatchPart::container() const
+{
+    return hatch();
+}
+
 void KRVHatchPart::scriptingDidChange()
 {
     if (const auto owner = hatch())
