@@ -3,6 +3,7 @@
 //   tralm-script COMMAND [TARGET] [key=value ...]
 //   tralm-script -f FILE        one command a line; empty lines and lines starting with # skipped
 //   tralm-script Dictionary     the scripting definition (the bus method Dictionary())
+//   tralm-script --help         the usage; needs no bus
 //
 // TARGET is an object path (documents[1]/sections["Plan"]/rects[id:SSO-1-5]/.scriptingBounds)
 // or, for open, sortedFiles and the document metadata commands, drawing files. Values use the
@@ -46,6 +47,38 @@ QTextStream& err()
 {
     static QTextStream stream(stderr);
     return stream;
+}
+
+const char* const usageLines = "usage: tralm-script COMMAND [TARGET] [key=value ...]\n"
+                               "       tralm-script -f FILE\n"
+                               "       tralm-script Dictionary\n"
+                               "       tralm-script --help\n";
+
+// What --help prints: the usage, then what the words mean. It needs no bus, so it works where
+// the program cannot be reached.
+void printUsage()
+{
+    out() << usageLines
+          << "\n"
+             "Sends a script command to the running Tralm over the D-Bus session bus and prints\n"
+             "its answer.\n"
+             "\n"
+             "  COMMAND      get, set, count, exists, make, open, close, quit, or any command\n"
+             "               the scripting definition lists (tralm-script Dictionary prints it)\n"
+             "  TARGET       the object the command acts on, from the application down:\n"
+             "               documents[1]/sections[\"Plan\"]/rects[id:SSO-1-5]/.scriptingBounds;\n"
+             "               for open, sortedFiles, getDocumentMetaData and\n"
+             "               setDocumentMetaData, drawing files\n"
+             "  key=value    an argument of the command: to=12.5, at=ref(documents[1]/layers),\n"
+             "               withProperties={xOrigin = 10; yOrigin = 20;}, colr=rgb(65535, 0, 0)\n"
+             "  -f FILE      the commands of a file, one a line; empty lines and lines starting\n"
+             "               with # are skipped\n"
+             "  -h, --help   this text\n"
+             "\n"
+             "Exit status: 0 done; 1 Tralm cannot be reached; 2 a script error (\"error N: text\"\n"
+             "on the error output); 3 a command line, file or reply tralm-script cannot read.\n"
+             "The scripting guide (docs/scripting.md) tells the rest.\n";
+    out().flush();
 }
 
 // The words of a command line written in a file: blanks separate them except inside quotes
@@ -132,7 +165,7 @@ int printDictionary(const QStringList& words)
 int send(const QStringList& words)
 {
     if (words.isEmpty()) {
-        err() << "usage: tralm-script COMMAND [TARGET] [key=value ...] | -f FILE\n";
+        err() << usageLines;
         return exitToolError;
     }
     const QString command = words.first();
@@ -208,6 +241,12 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
+    // Asked before the bus is touched: the usage is there with or without one.
+    if (!arguments.isEmpty() && (arguments.first() == QLatin1String("--help") ||
+                                 arguments.first() == QLatin1String("-h"))) {
+        printUsage();
+        return 0;
+    }
     if (arguments.size() == 2 && arguments.first() == QLatin1String("-f")) {
         QFile file(arguments.at(1));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {

@@ -267,9 +267,9 @@ protected:
     // The numbers a make's record holds under the keys, in order, then under those of the
     // optional keys it has; none, with -10008 or -1700 set on the running command, when a key
     // is missing or a value is no finite number.
-    static std::optional<std::vector<double>> scriptingNumbers(const QVariantMap& properties,
-                                                               const QStringList& keys,
-                                                               const QStringList& optional = {});
+    std::optional<std::vector<double>> scriptingNumbers(const QVariantMap& properties,
+                                                        const QStringList& keys,
+                                                        const QStringList& optional = {}) const;
     // A make of the kinds drawn around a centre: the centre from "xCenter" and "yCenter", the
     // values under the keys through the setters in order, and "scriptingDirection" (0 unless
     // given) through the one setter more. The setters may be the class's own or its base's.
@@ -278,7 +278,7 @@ protected:
         Class& shape, const QVariantMap& properties, const QStringList& keys,
         std::initializer_list<void (std::type_identity_t<Class>::*)(double)> setters)
     {
-        const auto n = scriptingNumbers(
+        const auto n = shape.scriptingNumbers(
             properties, QStringList{QStringLiteral("xCenter"), QStringLiteral("yCenter")} + keys,
             {QStringLiteral("scriptingDirection")});
         if (!n)

@@ -206,16 +206,17 @@ public:
     // advance.
     void setScriptingXStep(double mm);
     void setScriptingYStep(double mm);
-    // 0 without a dash or line width; a code the document has no item of keeps the current one.
+    // 0 without a dash or line width; a code none of the document's items carries sets -10007
+    // naming the codes they carry, and keeps the current one.
     long scriptingDashCode() const;
     void setScriptingDashCode(long code);
     long scriptingLineWidthCode() const;
     void setScriptingLineWidthCode(long code);
     QVariantList hatchValues() const;
     // What the document's make sends to a new hatch: the record must give "scriptingHatchName"
-    // and "scriptingKind", and a pattern also "scriptingSymbolName" (else -10008 and nothing is
-    // applied). The name, kind and symbol are set first, then every key of the record through
-    // its setter, so that steps given with a symbol win over the symbol's own.
+    // and "scriptingKind", and a pattern also "scriptingSymbolName" (else -10008 naming the ones
+    // missing, and nothing is applied). The name, kind and symbol are set first, then every key of
+    // the record through its setter, so that steps given with a symbol win over the symbol's own.
     void setScriptingProperties(const QVariantMap& properties);
 
     // The parts under "hatchValues": made as a "hatchPart" of this hatch, appended, inserted at

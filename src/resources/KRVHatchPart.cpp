@@ -336,7 +336,7 @@ const pf::PropertyTable& KRVHatchPart::staticPropertyTable()
 {
     static const pf::PropertyTable table =
         withScriptingProperties(
-            pf::PropertyTableOf<KRVHatchPart>(pf::Coding::staticPropertyTable()))
+            pf::PropertyTableOf<KRVHatchPart>(KRVScriptingObject::staticPropertyTable()))
             .property("dashItem", &KRVHatchPart::dashItem, &KRVHatchPart::setDashItem)
             .property("lineWidthItem", &KRVHatchPart::lineWidthItem,
                       &KRVHatchPart::setLineWidthItem)

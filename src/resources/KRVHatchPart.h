@@ -2,8 +2,8 @@
 
 #include "geometry/KRVPoint.h"
 #include "platform/BezierPath.h"
-#include "platform/Coding.h"
 #include "platform/Color.h"
+#include "shapes/KRVScriptingObject.h"
 #include "shapes/KRVSxfReadValues.h"
 
 #include <QString>
@@ -23,7 +23,10 @@ class KRVLineWidthItem;
 //
 // changeValue flips on every change of a value, and the owning item is told, so that editors
 // and previews observing it redraw; its value means nothing.
-class KRVHatchPart : public pf::Coding, public std::enable_shared_from_this<KRVHatchPart> {
+//
+// Scripts know a part by identity as they know every other object (its identifier is not
+// stored: a part read from a file gets a new one).
+class KRVHatchPart : public KRVScriptingObject {
     PF_KEY_VALUE_CODING
 public:
     // More lines than this in one rect are refused: the family is too dense to draw.
@@ -112,19 +115,22 @@ public:
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
     // Scripting (KRVHatchPartScripting.cpp): a part is one of its hatch's "hatchValues", named
-    // by its position there. The degree, offset and pitch are given only when a script makes
-    // the part; later writes are ignored. Writes register no undo.
+    // by its position there or by its identifier. The degree, offset and pitch are given only
+    // when a script makes the part; later writes are ignored. Writes register no undo.
+    std::shared_ptr<KRVScriptingObject> container() const override;
+    QString containerProperty() const override { return QStringLiteral("hatchValues"); }
     void setScriptingStrokeColor(const pf::Color& color);
-    // The SXF codes in the document of the part's hatch; 0 without an item. A code the document
-    // has no item of keeps the current one.
+    // The SXF codes in the document of the part's hatch; 0 without an item. A code none of the
+    // document's items carries sets -10007 naming the codes they carry, and keeps the current
+    // one.
     long scriptingDashCode() const;
     void setScriptingDashCode(long code);
     long scriptingLineWidthCode() const;
     void setScriptingLineWidthCode(long code);
     // What the hatch's make sends: the record must give "scriptingDegree", "scriptingOffset"
-    // and "scriptingPitch" (else -10008), the pitch a number above 0 (else -10007); nothing is
-    // applied then. Without colour, dash or line width the part is black with the items of
-    // code 1. Then every key of the record goes through its setter.
+    // and "scriptingPitch" (else -10008 naming the ones missing), the pitch a number above 0 (else
+    // -10007); nothing is applied then. Without colour, dash or line width the part is black with
+    // the items of code 1. Then every key of the record goes through its setter.
     void setScriptingProperties(const QVariantMap& properties);
 
 private:

@@ -389,12 +389,13 @@ public:
     // "withProperties": a list of shape records in the shape text form; "xOffset",
     // "yOffset", "layerName", "lineWidthCode", "dashCode". Every shape is built before any is
     // added, and the adds are one undo step; a text that is not a list of readable records
-    // sets -10009 and adds nothing.
+    // sets -10009, a line width or dash code none of the document's items carries -10007
+    // naming the codes they carry, and nothing is added.
     void makeShapeWithTextScriptCommand(KRVScriptCommand& command);
     // The shapes of that command's arguments, every one read, given the layer, line width and
     // dash asked for and moved by the offsets, made for this section and added nowhere; none
     // without "withProperties", and none with -10009 set for a text that is not a list of
-    // readable records.
+    // readable records or -10007 for a code no item carries.
     std::optional<std::vector<std::shared_ptr<KRVShape>>>
     shapesFromTextScriptCommand(KRVScriptCommand& command);
 

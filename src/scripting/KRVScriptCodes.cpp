@@ -299,13 +299,26 @@ int KRVScriptTableKeywordFamily(KRVFourCharCode keyword)
     return -1;
 }
 
-void KRVSetScriptError(qint32 number, const QString& messageKey)
+namespace {
+
+// The error on the running script command: the number, the message of the key, and after it
+// what the script can put right.
+void setScriptErrorWithReason(qint32 number, const QString& messageKey, const QString& reason)
 {
     KRVScriptCommand* command = KRVScriptCommand::currentCommand();
     if (!command)
         return;
-    command->setScriptError(number, pf::StringTable::localizedString(
-                                        messageKey, QStringLiteral("LocalizableAlertMessage")));
+    command->setScriptError(
+        number,
+        pf::StringTable::localizedString(messageKey, QStringLiteral("LocalizableAlertMessage")) +
+            (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+}
+
+} // namespace
+
+void KRVSetScriptError(qint32 number, const QString& messageKey)
+{
+    setScriptErrorWithReason(number, messageKey, QString());
 }
 
 void KRVSetScriptOutOfRange(const QString& messageKey, const QString& property,
@@ -318,12 +331,14 @@ void KRVSetScriptOutOfRange(const QString& messageKey, const QString& property,
 void KRVSetScriptOutOfRange(const QString& messageKey, const QString& property,
                             const QString& accepted, const QString& given)
 {
-    KRVScriptCommand* command = KRVScriptCommand::currentCommand();
-    if (!command)
-        return;
     constexpr qint32 outOfRange = -10007;
-    command->setScriptError(
-        outOfRange,
-        pf::StringTable::localizedString(messageKey, QStringLiteral("LocalizableAlertMessage")) +
-            QStringLiteral(": %1 takes %2, not %3.").arg(property, accepted, given));
+    setScriptErrorWithReason(outOfRange, messageKey,
+                             QStringLiteral("%1 takes %2, not %3.").arg(property, accepted, given));
+}
+
+void KRVSetScriptPropertiesInsufficient(const QString& reason)
+{
+    constexpr qint32 propertiesInsufficient = -10008;
+    setScriptErrorWithReason(propertiesInsufficient,
+                             QStringLiteral("your properties is insufficiency"), reason);
 }

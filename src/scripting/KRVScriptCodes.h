@@ -70,3 +70,7 @@ void KRVSetScriptOutOfRange(const QString& messageKey, const QString& property,
                             const QString& accepted, double given);
 void KRVSetScriptOutOfRange(const QString& messageKey, const QString& property,
                             const QString& accepted, const QString& given);
+// Sets -10008 on the running script command: the message of "your properties is
+// insufficiency", then the reason: "your properties is insufficiency: a hatch part needs
+// scriptingPitch."
+void KRVSetScriptPropertiesInsufficient(const QString& reason);

@@ -2,12 +2,14 @@
 
 #include "geometry/KRVNumberValue.h"
 #include "platform/KeyValueCoding.h"
+#include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
 #include "scripting/KRVScriptPropertyAccess.h"
 #include "scripting/KRVScriptSpecifier.h"
 #include "scripting/KRVScriptValueText.h"
+#include "scripting/KRVStandardScriptCommands.h"
 
 #include <QHash>
 #include <QLocale>
@@ -112,6 +114,17 @@ QString KRVScriptObjectInWords(const pf::KeyValueCoding& object)
     return withArticle(classInWords(className));
 }
 
+QString KRVScriptMadeObjectInWords(const pf::KeyValueCoding& object)
+{
+    const KRVScriptCommand* command = KRVScriptCommand::currentCommand();
+    const QString className = command && command->name() == QLatin1String("make")
+                                  ? KRVStandardScriptCommands::classNameOfMake(*command)
+                                  : QString();
+    if (KRVScriptClassesOfClassName(className).isEmpty())
+        return KRVScriptObjectInWords(object);
+    return withArticle(classInWords(className));
+}
+
 QString KRVScriptNoSuchKeyText(const pf::KeyValueCoding& object, const QString& key)
 {
     QStringList names;
@@ -129,6 +142,30 @@ QString KRVScriptNoSuchPropertyText(const QStringList& classes, const QString& k
         className.isEmpty() ? QStringLiteral("the object") : withArticle(classInWords(className));
     return noSuchKeyText(subject, KRVScriptPropertyKeysOfClasses(classes), key,
                          QStringLiteral("property"));
+}
+
+QString KRVScriptListInWords(const QStringList& words)
+{
+    if (words.size() < 2)
+        return words.value(0);
+    return words.first(words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           words.last();
+}
+
+bool KRVScriptRecordHoldsKeys(const pf::KeyValueCoding& object, const QVariantMap& properties,
+                              const QStringList& keys, const QString& subject)
+{
+    QStringList missing;
+    for (const QString& key : keys)
+        if (!properties.contains(key))
+            missing << key;
+    if (missing.isEmpty())
+        return true;
+    KRVSetScriptPropertiesInsufficient(
+        QStringLiteral("%1 needs %2.")
+            .arg(subject.isEmpty() ? KRVScriptMadeObjectInWords(object) : subject,
+                 KRVScriptListInWords(missing)));
+    return false;
 }
 
 QString KRVScriptElementsInWords(const pf::KeyValueCoding& container, const QString& key,

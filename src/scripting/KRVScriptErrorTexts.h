@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -22,12 +23,26 @@ class KeyValueCoding;
 // "the object" for one of a class the definition does not name.
 QString KRVScriptObjectInWords(const pf::KeyValueCoding& object);
 
+// The object a running make is making, as the start of a sentence: the class the make asks
+// for ("an ellipse", though a circle of no size yet would answer "a circle"), else the object's
+// own as KRVScriptObjectInWords says it.
+QString KRVScriptMadeObjectInWords(const pf::KeyValueCoding& object);
+
 // What is missing when a path names a key that the object has neither as a property nor as a
 // list of elements: "a layer has no property "scriptingLayerNam"; the nearest it has is
 // "scriptingLayerName"". The nearest name is the one fewest typing changes away.
 QString KRVScriptNoSuchKeyText(const pf::KeyValueCoding& object, const QString& key);
 // The same for the classes of an object about to be made ("rect", "shape", "item").
 QString KRVScriptNoSuchPropertyText(const QStringList& classes, const QString& key);
+
+// Words as a sentence lists them: "a", "a and b", "a, b and c".
+QString KRVScriptListInWords(const QStringList& words);
+// Whether a make's record holds every key the new object needs. When it does not, -10008 is
+// set on the running command naming what the object lacks: "your properties is
+// insufficiency: a rect needs widthOfRectangle and heightOfRectangle." The subject, when
+// given, stands for the made object's words ("a pattern hatch").
+bool KRVScriptRecordHoldsKeys(const pf::KeyValueCoding& object, const QVariantMap& properties,
+                              const QStringList& keys, const QString& subject = QString());
 
 // The elements under the key of a container in words, singular for a count of 1: "layer",
 // "line widths", "straight dims"; the key itself when the definition does not list it.

@@ -312,13 +312,18 @@ KRVScriptDescriptor KRVStandardScriptCommands::exists(KRVScriptCommand& command,
     return {};
 }
 
+QString KRVStandardScriptCommands::classNameOfMake(const KRVScriptCommand& command)
+{
+    const KRVScriptDescriptor newClass = command.argument(QStringLiteral("new"));
+    if (auto code = newClass.enumCodeValue())
+        return KRVScriptDefinition::shared().classNameForCode(*code).value_or(QString());
+    return newClass.stringValue().value_or(QString());
+}
+
 KRVScriptDescriptor KRVStandardScriptCommands::make(KRVScriptCommand& command,
                                                     pf::KeyValueCoding& application)
 {
-    const KRVScriptDescriptor newClass = command.argument(QStringLiteral("new"));
-    QString className = newClass.stringValue().value_or(QString());
-    if (auto code = newClass.enumCodeValue())
-        className = KRVScriptDefinition::shared().classNameForCode(*code).value_or(QString());
+    const QString className = classNameOfMake(command);
     if (className.isEmpty()) {
         command.setScriptError(KRVScriptCommand::errorParameterMissing,
                                QStringLiteral("make needs the class of the new object: new=…"));

@@ -25,6 +25,10 @@ public:
     static KRVScriptDescriptor close(KRVScriptCommand& command, pf::KeyValueCoding& application);
     static KRVScriptDescriptor quit(KRVScriptCommand& command, pf::KeyValueCoding& application);
 
+    // The definition's class a make asks for by its "new" argument, given as a name or by its
+    // code; empty when it names none.
+    static QString classNameOfMake(const KRVScriptCommand& command);
+
     // The properties record under the argument key, keyed as the class's keys are (the
     // definition's codes of the class, else the code's text); empty when not given. None,
     // with the error set on the command, for a value that is no record or an item that has

@@ -867,15 +867,16 @@ protected:
     static pf::PropertyTableOf<KRVShape>&
     withScriptingProperties(pf::PropertyTableOf<KRVShape>&& table);
     // The scripting makes set their geometry while the shape is being made; a record that
-    // lacks one of the keys sets -10008 on the running command and answers false.
-    static bool hasRequiredScriptingKeys(const QVariantMap& properties, const QStringList& keys);
+    // lacks one of the keys sets -10008 on the running command, naming the shape's class and
+    // the keys it lacks, and answers false.
+    bool hasRequiredScriptingKeys(const QVariantMap& properties, const QStringList& keys) const;
     // Coordinates a script gives must be finite numbers: otherwise -1700 on the running
     // command and false, so that the caller changes nothing.
     static bool areFiniteScriptingNumbers(const QVariantList& values);
     // The lists "xCoordinate" and "yCoordinate" a make's record must hold; none, with -10008
     // or -1700 set, when one is missing or holds something that is no finite number.
-    static std::optional<std::pair<QVariantList, QVariantList>>
-    scriptingCoordinateLists(const QVariantMap& properties);
+    std::optional<std::pair<QVariantList, QVariantList>>
+    scriptingCoordinateLists(const QVariantMap& properties) const;
     // The index a remove command of a point or anchor list takes out: the given one, or the
     // last when none is given; none when the list would keep fewer than two or the index is
     // negative.

@@ -33,7 +33,13 @@ print or the error it must end with:
 - a command without an argument it needs answers -1701 naming it and what it takes
   (addExistingValues its own -10008), and changes nothing;
 - a shape of a locked layer, which only shapes lists, is found by its identifier;
-- the Dictionary names the class each class extends.
+- the Dictionary names the class each class extends;
+- a part of the hatch "Cross-hatch" refuses a line width or dash code that none of the
+  drawing's items carries, and keeps its own; it answers uniqueID as every item does; and
+  makeShapeWithText refuses such a code too, adding nothing;
+- a make whose record lacks values names the class and what it lacks;
+- `tralm-script --help` prints the usage and ends with 0 on the program's bus, and without any
+  bus (no DBUS_SESSION_BUS_ADDRESS).
 
 Then opens survey_plan.sfc (a drawing typed by hand in the SXF form) with tralm-script: it is
 named by its file too.
@@ -376,6 +382,80 @@ def code_rows(line):
     return rows
 
 
+def check_hatch_part(tool):
+    """The user's calls on the first part of the drawing's "Cross-hatch", then its identity."""
+    part = 'documents[1]/hatches["Cross-hatch"]/hatchValues[1]'
+    width = ws.script(tool, "get", f"{part}/scriptingLineWidthCode")
+    dash = ws.script(tool, "get", f"{part}/scriptingDashCode")
+    run_rows(tool, [
+        ("a part's line width 99 is refused", ["set", f"{part}/scriptingLineWidthCode", "to=99"],
+         Error(-10007, "code is out of range: scriptingLineWidthCode takes the codes 1 to 9, "
+                       "not 99.")),
+        ("and the part keeps its own", ["get", f"{part}/scriptingLineWidthCode"], width),
+        ("a part's dash 99 is refused", ["set", f"{part}/scriptingDashCode", "to=99"],
+         Error(-10007, "code is out of range: scriptingDashCode takes the codes 1 to 15, "
+                       "not 99.")),
+        ("and the part keeps its dash", ["get", f"{part}/scriptingDashCode"], dash),
+    ])
+    identifier = ws.script(tool, "get", f"{part}/uniqueID")
+    assert identifier.startswith("SSO-"), identifier
+    by_identifier = f'documents[1]/hatches["Cross-hatch"]/hatchValues[id:{identifier}]'
+    run_rows(tool, [
+        ("the part by its identifier", ["get", f"{by_identifier}/scriptingDashCode"], dash),
+    ])
+
+
+def check_make_shapes_with_text_codes(tool):
+    """makeShapeWithText with a dash code no dash carries: refused, and no shape added."""
+    ws.script(tool, "make", "new=rect", f"at=ref({SHEET})",
+              "withProperties={xOrigin = 700; yOrigin = 0; widthOfRectangle = 10; "
+              "heightOfRectangle = 10;}")
+    record = ws.script(tool, "getProperty", f"{SHEET}/rects[-1]")
+    assert record.startswith('"') and record.endswith('"'), record
+    # The record as the one element of a list, still one quoted text.
+    shapes = 'withProperties="(' + record[1:-1] + ')"'
+    rects = ws.script(tool, "count", f"{SHEET}/rects")
+    run_rows(tool, [
+        ("makeShapeWithText with dash 99", ["makeShapeWithText", SHEET, shapes, "dashCode=99"],
+         Error(-10007, "code is out of range: dashCode takes the codes 1 to 15, not 99.")),
+        ("adds no shape", ["count", f"{SHEET}/rects"], rects),
+        ("with dash 2", ["makeShapeWithText", SHEET, shapes, "dashCode=2"], ""),
+        ("adds its shape", ["count", f"{SHEET}/rects"], str(int(rects) + 1)),
+        ("with that dash", ["get", f"{SHEET}/rects[-1]/scriptingDashCode"], "2"),
+    ])
+
+
+def check_make_lacking_values(tool):
+    rects = ws.script(tool, "count", f"{SHEET}/rects")
+    run_rows(tool, [
+        ("a rect made with its origin only",
+         ["make", "new=rect", f"at=ref({SHEET})", "withProperties={xOrigin = 0; yOrigin = 0;}"],
+         Error(-10008, "your properties is insufficiency: a rect needs widthOfRectangle and "
+                       "heightOfRectangle.")),
+        ("adds nothing", ["count", f"{SHEET}/rects"], rects),
+        ("a hatch part made without its pitch",
+         ["make", "new=hatchPart", 'at=ref(documents[1]/hatches["Cross-hatch"]/hatchValues)',
+          "withProperties={scriptingDegree = 30; scriptingOffset = 0;}"],
+         Error(-10008, "your properties is insufficiency: a hatch part needs scriptingPitch.")),
+    ])
+
+
+def check_usage(tool):
+    """--help as the user typed it: on the program's bus, then with no bus at all."""
+    without_bus = {key: value for key, value in os.environ.items()
+                   if key != "DBUS_SESSION_BUS_ADDRESS"}
+    for name, env in (("on the bus", None), ("without a bus", without_bus)):
+        for flag in ("--help", "-h"):
+            reply = subprocess.run([tool, flag], capture_output=True, text=True, timeout=60,
+                                   env=env)
+            assert reply.returncode == 0, (name, flag, reply)
+            assert reply.stdout.startswith(
+                "usage: tralm-script COMMAND [TARGET] [key=value ...]\n"), (name, flag, reply)
+            assert "-f FILE" in reply.stdout and "Exit status" in reply.stdout, reply.stdout
+            assert reply.stderr == "", (name, flag, reply)
+        print(f"tralm-script --help {name}: the usage, status 0")
+
+
 def check_codes_of_a_line(tool):
     ws.script(tool, "make", "new=line", f"at=ref({SHEET})",
               "withProperties={xStart = 0; yStart = 0; xEnd = 30; yEnd = 10;}")
@@ -549,6 +629,10 @@ def main():
             check_indexes_over_the_bus()
             check_missing_arguments(tool, work)
             check_shape_on_locked_layer(tool)
+            check_hatch_part(tool)
+            check_make_shapes_with_text_codes(tool)
+            check_make_lacking_values(tool)
+            check_usage(tool)
 
             opened = ws.script(tool, "open", os.path.join(work, "survey_plan.sfc"))
             assert opened.startswith("ref(documents[id:"), opened

@@ -178,9 +178,13 @@ TEST(PartScripting, ABlockIsMadeFromAPartItemByName)
         QStringLiteral("block"),
         {{"scriptingBlockName", QStringLiteral("window")}, {"xOrigin", 0.0}, {"yOrigin", 0.0}});
     EXPECT_EQ(s.errorNumber, -10008);
+    EXPECT_EQ(s.errorText, QStringLiteral("your properties is insufficiency: the drawing has no "
+                                          "part item named \"window\""));
     EXPECT_FALSE(unknown) << "a refused make adds nothing";
     s.make(QStringLiteral("block"), {{"xOrigin", 0.0}, {"yOrigin", 0.0}});
     EXPECT_EQ(s.errorNumber, -10008);
+    EXPECT_EQ(s.errorText, QStringLiteral("your properties is insufficiency: a block needs "
+                                          "scriptingBlockName."));
 }
 
 TEST(PartScripting, RatiosOfZeroOrNoFiniteNumberAreRefused)

@@ -83,6 +83,63 @@ struct ScriptedResources : ScriptedSection {
     }
 };
 
+// What a code outside the drawing's items of ScriptedResources answers: the property and the
+// codes the items carry.
+QString refusedCodeText(const char* key, int code)
+{
+    const QString codes = QLatin1String(key) == QLatin1String("scriptingDashCode")
+                              ? QStringLiteral("1 to 15 and 17 to 19")
+                              : QStringLiteral("1 to 9, 11 and 12");
+    return QStringLiteral("code is out of range: %1 takes the codes %2, not %3.")
+        .arg(QLatin1String(key), codes)
+        .arg(code);
+}
+
+// Sets dash and line width codes on the object through its path, as a script does: each code
+// none of the drawing's items carries is refused, naming the property and the codes the items
+// carry, and leaves both items as they were; then dash 17 and line width 3 are taken.
+template <class Object>
+void expectCodesNoItemCarriesRefused(ScriptedResources& s, const QString& path,
+                                     const Object& object)
+{
+    struct Row {
+        const char* name;
+        const char* key;
+        int code;
+        int error;
+    } rows[] = {
+        {"dash 0", "scriptingDashCode", 0, -10007},
+        {"dash 16 is no line type", "scriptingDashCode", 16, -10007},
+        {"dash 33", "scriptingDashCode", 33, -10007},
+        {"dash 99", "scriptingDashCode", 99, -10007},
+        {"line width 0", "scriptingLineWidthCode", 0, -10007},
+        {"line width 10 is no width", "scriptingLineWidthCode", 10, -10007},
+        {"line width 17", "scriptingLineWidthCode", 17, -10007},
+        {"line width 99", "scriptingLineWidthCode", 99, -10007},
+        {"dash 20, a user's line type the drawing has not", "scriptingDashCode", 20, -10007},
+        {"line width 13, a user's width the drawing has not", "scriptingLineWidthCode", 13, -10007},
+        {"dash 17", "scriptingDashCode", 17, 0},
+        {"line width 3", "scriptingLineWidthCode", 3, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto dash = object.dashItem();
+        const auto lineWidth = object.lineWidthItem();
+        const QString property = path + QLatin1Char('/') + QLatin1String(row.key);
+        s.set(property, D::integer(row.code));
+        EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
+        if (row.error) {
+            EXPECT_EQ(s.errorText, refusedCodeText(row.key, row.code));
+            EXPECT_EQ(object.dashItem(), dash);
+            EXPECT_EQ(object.lineWidthItem(), lineWidth);
+        } else {
+            EXPECT_EQ(s.get(property).int32Value(), row.code);
+        }
+    }
+    EXPECT_EQ(object.dashItem(), s.dashes().items()[15]);
+    EXPECT_EQ(object.lineWidthItem(), s.lineWidths().lineWidthItemFromSxfCode(3));
+}
+
 // Runs a container's operation as the running command and answers the error it set.
 template <class Operation> int errorOfContainerCall(Operation operation)
 {
@@ -103,48 +160,7 @@ TEST(ResourceScripting, LayerCodesOutsideTheSxfTablesAreRefusedAndTheLayerKept)
     EXPECT_TRUE(layerPath.startsWith(s.documentPath() + QStringLiteral("/layers[id:")))
         << layerPath.toStdString();
 
-    // The error names the property and the codes the drawing's items carry.
-    const char* const dashes = "code is out of range: scriptingDashCode takes the codes 1 to 15 "
-                               "and 17 to 19, not %1.";
-    const char* const widths = "code is out of range: scriptingLineWidthCode takes the codes 1 "
-                               "to 9, 11 and 12, not %1.";
-    struct Row {
-        const char* name;
-        const char* key;
-        int code;
-        int error;
-        const char* text;
-    } rows[] = {
-        {"dash 0", "scriptingDashCode", 0, -10007, dashes},
-        {"dash 16 is no line type", "scriptingDashCode", 16, -10007, dashes},
-        {"dash 33", "scriptingDashCode", 33, -10007, dashes},
-        {"line width 0", "scriptingLineWidthCode", 0, -10007, widths},
-        {"line width 10 is no width", "scriptingLineWidthCode", 10, -10007, widths},
-        {"line width 17", "scriptingLineWidthCode", 17, -10007, widths},
-        {"line width 99", "scriptingLineWidthCode", 99, -10007, widths},
-        {"dash 20, a user's line type the drawing has not", "scriptingDashCode", 20, -10007,
-         dashes},
-        {"line width 13, a user's width the drawing has not", "scriptingLineWidthCode", 13, -10007,
-         widths},
-        {"dash 17", "scriptingDashCode", 17, 0, ""},
-        {"line width 3", "scriptingLineWidthCode", 3, 0, ""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const auto dash = layer->dashItem();
-        const auto lineWidth = layer->lineWidthItem();
-        s.set(layerPath + QLatin1Char('/') + QLatin1String(row.key), D::integer(row.code));
-        EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
-        if (row.error) {
-            EXPECT_EQ(s.errorText, QString::fromLatin1(row.text).arg(row.code));
-            EXPECT_EQ(layer->dashItem(), dash);
-            EXPECT_EQ(layer->lineWidthItem(), lineWidth);
-        }
-    }
-    EXPECT_EQ(layer->dashItem(), s.dashes().items()[15]);
-    EXPECT_EQ(s.get(layerPath + QStringLiteral("/scriptingDashCode")).int32Value(), 17);
-    EXPECT_EQ(layer->lineWidthItem(), s.lineWidths().lineWidthItemFromSxfCode(3));
-    EXPECT_EQ(s.get(layerPath + QStringLiteral("/scriptingLineWidthCode")).int32Value(), 3);
+    expectCodesNoItemCarriesRefused(s, layerPath, *layer);
 
     s.set(layerPath + QStringLiteral("/scriptingVisible"), D::boolean(false));
     EXPECT_FALSE(layer->isVisible());
@@ -255,19 +271,30 @@ TEST(ResourceScripting, AHatchIsMadeOnlyWithTheValuesItsKindNeeds)
 {
     ScriptedResources s;
     const auto count = s.hatches().items().size();
+    // The error names what the record lacks.
     struct Row {
         const char* name;
         QVariantMap properties;
+        const char* missing;
     } refused[] = {
-        {"no name", {{"scriptingKind", enumeratedCode("hTcG")}}},
-        {"no kind", {{"scriptingHatchName", "a"}}},
+        {"no name",
+         {{"scriptingKind", enumeratedCode("hTcG")}},
+         "a hatch needs scriptingHatchName"},
+        {"no kind", {{"scriptingHatchName", "a"}}, "a hatch needs scriptingKind"},
+        {"nothing", {}, "a hatch needs scriptingHatchName and scriptingKind"},
         {"a pattern without symbol",
-         {{"scriptingHatchName", "b"}, {"scriptingKind", enumeratedCode("pTtN")}}},
+         {{"scriptingHatchName", "b"}, {"scriptingKind", enumeratedCode("pTtN")}},
+         "a pattern hatch needs scriptingSymbolName"},
+        {"a pattern without name and symbol",
+         {{"scriptingKind", enumeratedCode("pTtN")}},
+         "a pattern hatch needs scriptingHatchName and scriptingSymbolName"},
     };
     for (const Row& row : refused) {
         SCOPED_TRACE(row.name);
         s.makeHatch(row.properties);
         EXPECT_EQ(s.errorNumber, -10008);
+        EXPECT_EQ(s.errorText, QStringLiteral("your properties is insufficiency: %1.")
+                                   .arg(QLatin1String(row.missing)));
         EXPECT_EQ(s.hatches().items().size(), count);
     }
 
@@ -355,6 +382,12 @@ TEST(ResourceScripting, AHatchPartMadeWithOnlyItsLinesIsBlackWithTheItemsOfCodeO
     s.makeAt(QStringLiteral("hatchPart"), parts,
              {{"scriptingDegree", 30.0}, {"scriptingOffset", 1.0}});
     EXPECT_EQ(s.errorNumber, -10008);
+    EXPECT_EQ(
+        s.errorText,
+        QStringLiteral("your properties is insufficiency: a hatch part needs scriptingPitch."));
+    s.makeAt(QStringLiteral("hatchPart"), parts, {{"scriptingOffset", 1.0}});
+    EXPECT_EQ(s.errorText, QStringLiteral("your properties is insufficiency: a hatch part needs "
+                                          "scriptingDegree and scriptingPitch."));
     EXPECT_TRUE(hatch->hatchParts().empty());
 
     s.makeAt(QStringLiteral("hatchPart"), parts,
@@ -375,9 +408,79 @@ TEST(ResourceScripting, AHatchPartMadeWithOnlyItsLinesIsBlackWithTheItemsOfCodeO
     s.set(parts + QStringLiteral("[1]/scriptingLineWidthCode"), D::integer(3));
     EXPECT_EQ(part->lineWidthItem(), s.lineWidths().lineWidthItemFromSxfCode(3));
     EXPECT_EQ(s.get(parts + QStringLiteral("[1]/scriptingLineWidthCode")).int32Value(), 3);
-    s.set(parts + QStringLiteral("[1]/scriptingDashCode"), D::integer(32));
-    EXPECT_EQ(part->dashItem(), s.dashes().dashItemFromSxfCode(1)) << "no dash has that code";
     EXPECT_EQ(s.get(parts + QStringLiteral("[1]/scriptingDegree")).doubleValue(), 30.0);
+}
+
+TEST(ResourceScripting, HatchAndHatchPartCodesNoItemCarriesAreRefusedAndTheirItemsKept)
+{
+    // The new drawing's cross-hatch, of two families of lines, as the user had it.
+    ScriptedResources s;
+    const auto hatch = s.hatches().hatchItemFromName(QStringLiteral("Cross-hatch"));
+    ASSERT_TRUE(hatch);
+    ASSERT_EQ(hatch->hatchParts().size(), 2u);
+    const auto part = hatch->hatchParts()[0];
+    const QString hatchPath = s.documentPath() + QStringLiteral("/hatches[\"Cross-hatch\"]");
+    const QString parts = hatchPath + QStringLiteral("/hatchValues");
+
+    {
+        SCOPED_TRACE("the hatch");
+        expectCodesNoItemCarriesRefused(s, hatchPath, *hatch);
+    }
+    {
+        SCOPED_TRACE("its first part");
+        expectCodesNoItemCarriesRefused(s, parts + QStringLiteral("[1]"), *part);
+    }
+
+    // A part whose record names a code no item carries is not made.
+    s.makeAt(QStringLiteral("hatchPart"), parts,
+             {{"scriptingDegree", 0.0},
+              {"scriptingOffset", 0.0},
+              {"scriptingPitch", 2.0},
+              {"scriptingDashCode", 99}});
+    EXPECT_EQ(s.errorNumber, -10007);
+    EXPECT_EQ(s.errorText, refusedCodeText("scriptingDashCode", 99));
+    EXPECT_EQ(hatch->hatchParts().size(), 2u);
+}
+
+TEST(ResourceScripting, AHatchPartIsAnItemKnownByItsIdentifier)
+{
+    ScriptedResources s;
+    const auto hatch = s.makeLineHatch(QStringLiteral("lines"));
+    ASSERT_TRUE(hatch);
+    const QString parts = s.hatchPath(*hatch) + QStringLiteral("/hatchValues");
+    const QVariantMap lines{
+        {"scriptingDegree", 45.0}, {"scriptingOffset", 0.0}, {"scriptingPitch", 3.0}};
+    const D first = s.makeAt(QStringLiteral("hatchPart"), parts, lines);
+    const D second = s.makeAt(QStringLiteral("hatchPart"), parts, lines);
+    ASSERT_EQ(hatch->hatchParts().size(), 2u) << s.errorText.toStdString();
+
+    // The make answers the part, named by its identifier in its hatch's list.
+    ASSERT_TRUE(first.specifierValue()) << "a make of a hatch part answers it";
+    const QString firstPath = first.specifierValue()->path();
+    EXPECT_TRUE(firstPath.startsWith(parts + QStringLiteral("[id:SSO-")))
+        << firstPath.toStdString();
+    const auto resolved = first.specifierValue()->resolve(s.application, s.errorNumber);
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(pf::objectFromVariant<KRVHatchPart>(*resolved), hatch->hatchParts()[0]);
+
+    // uniqueID and propertyName, which every item has, answer; each part its own identifier.
+    const QString id = s.get(parts + QStringLiteral("[1]/uniqueID")).stringValue().value_or("");
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(id, hatch->hatchParts()[0]->uniqueID());
+    EXPECT_TRUE(id.startsWith(QStringLiteral("SSO-"))) << id.toStdString();
+    EXPECT_NE(s.get(parts + QStringLiteral("[2]/uniqueID")).stringValue(), id);
+    EXPECT_TRUE(s.get(parts + QStringLiteral("[1]/propertyName")).stringValue());
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(second.specifierValue()->path(),
+              parts + QStringLiteral("[id:%1]").arg(hatch->hatchParts()[1]->uniqueID()));
+
+    // The identifier finds the part wherever it stands in the list.
+    s.set(parts + QStringLiteral("[id:%1]/scriptingStrokeColor").arg(id),
+          *KRVScriptDescriptorFromValue(QVariant::fromValue(pf::Color::redColor())));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(hatch->hatchParts()[0]->strokeColor(), pf::Color::redColor());
+    s.get(parts + QStringLiteral("[id:SSO-0-0]/scriptingPitch"));
+    EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorNoSuchObject);
 }
 
 TEST(ResourceScripting, HatchPartsAndStopsOutsideTheirListsAnswerInvalidIndex)

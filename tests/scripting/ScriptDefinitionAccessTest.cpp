@@ -78,8 +78,8 @@ TEST(ScriptDefinitionAccess, OnlyTheListedPropertiesOfAClassAreReachable)
         const QString path = KRVScriptSpecifier::ofObject(*object)
                                  ? KRVScriptSpecifier::ofObject(*object)->path()
                                  : QString();
-        if (path.isEmpty())
-            continue; // a hatch's part is named through its hatch only
+        // Every object is named from the application down, a hatch's part too.
+        ASSERT_FALSE(path.isEmpty());
         QVariantMap listed;
         for (const QString& className : chain)
             listed.insert(propertiesOf(className));
@@ -179,7 +179,9 @@ TEST(ScriptDefinitionAccess, ValuesOfTheWrongKindAreRefusedWithoutAChange)
 TEST(ScriptDefinitionAccess, EveryClassNamesTheClassItExtends)
 {
     const QVariantMap classes = definitionClasses();
-    const QStringList tops = {"item", "application", "hatchPart", "printSettings"};
+    // Every class but these two extends another, up to item: what item lists (uniqueID,
+    // propertyName) every object answers.
+    const QStringList tops = {"item", "application"};
     for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         const QString base = it->toMap().value(QStringLiteral("inherits")).toString();
@@ -192,6 +194,10 @@ TEST(ScriptDefinitionAccess, EveryClassNamesTheClassItExtends)
     EXPECT_EQ(KRVScriptClassesOfClassName(QStringLiteral("ellipse arc")),
               QStringList({"ellipse arc", "circle", "rect", "shape", "item"}));
     EXPECT_EQ(KRVScriptClassesOfClassName(QStringLiteral("layer")), QStringList({"layer", "item"}));
+    EXPECT_EQ(KRVScriptClassesOfClassName(QStringLiteral("hatchPart")),
+              QStringList({"hatchPart", "item"}));
+    EXPECT_EQ(KRVScriptClassesOfClassName(QStringLiteral("printSettings")),
+              QStringList({"printSettings", "item"}));
 }
 
 // A command without a parameter the definition asks for does nothing and says which one and

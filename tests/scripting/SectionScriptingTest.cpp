@@ -3,6 +3,8 @@
 #include "annotations/KRVStraightDimensionStyle.h"
 #include "annotations/KRVText.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVDashManager.h"
+#include "resources/KRVLineWidthManager.h"
 #include "resources/KRVShapeManager.h"
 #include "resources/KRVStyleManager.h"
 #include "scripting/KRVScriptUndoGroups.h"
@@ -262,28 +264,51 @@ TEST(SectionScripting, MakeShapesWithTextMovesEachShapeAndAddsAllInOneStepOrNone
     const auto count = s.section->shapes().size();
     const D section = s.ref(s.sectionPath());
 
+    // The line width and dash asked for must be the drawing's (a new one has the predefined
+    // codes only): a code no item carries is refused, not replaced by another item.
+    const QString widths =
+        QStringLiteral("code is out of range: lineWidthCode takes the codes 1 to 9, not %1.");
+    const QString dashes =
+        QStringLiteral("code is out of range: dashCode takes the codes 1 to 15, not %1.");
     struct Row {
         const char* name;
         QString text;
+        QMap<QString, D> codes;
         int error;
+        QString errorText;
     } rows[] = {
-        {"not a property list", QStringLiteral("({a = 1;"), -10009},
-        {"not a list", QStringLiteral("{a = 1;}"), -10009},
-        {"a list of texts", QStringLiteral("(a, b)"), -10009},
-        {"a good record before a bad one", QStringLiteral("(%1, b)").arg(text(first)), -10009},
+        {"not a property list", QStringLiteral("({a = 1;"), {}, -10009, {}},
+        {"not a list", QStringLiteral("{a = 1;}"), {}, -10009, {}},
+        {"a list of texts", QStringLiteral("(a, b)"), {}, -10009, {}},
+        {"a good record before a bad one",
+         QStringLiteral("(%1, b)").arg(text(first)),
+         {},
+         -10009,
+         {}},
+        {"dash 99", both, {{"dashCode", D::integer(99)}}, -10007, dashes.arg(99)},
+        {"dash 16", both, {{"dashCode", D::integer(16)}}, -10007, dashes.arg(16)},
+        {"dash 0", both, {{"dashCode", D::integer(0)}}, -10007, dashes.arg(0)},
+        {"line width 99", both, {{"lineWidthCode", D::integer(99)}}, -10007, widths.arg(99)},
+        {"line width 10", both, {{"lineWidthCode", D::integer(10)}}, -10007, widths.arg(10)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        s.run(QStringLiteral("makeShapeWithText"), section,
-              {{QStringLiteral("withProperties"), D::text(row.text)}});
+        QMap<QString, D> arguments = row.codes;
+        arguments.insert(QStringLiteral("withProperties"), D::text(row.text));
+        s.run(QStringLiteral("makeShapeWithText"), section, arguments);
         EXPECT_EQ(s.errorNumber, row.error);
+        if (!row.errorText.isEmpty()) {
+            EXPECT_EQ(s.errorText, row.errorText);
+        }
         EXPECT_EQ(s.section->shapes().size(), count);
     }
 
     s.run(QStringLiteral("makeShapeWithText"), section,
           {{QStringLiteral("withProperties"), D::text(both)},
            {QStringLiteral("xOffset"), D::real(10)},
-           {QStringLiteral("yOffset"), D::text(QStringLiteral("20"))}});
+           {QStringLiteral("yOffset"), D::text(QStringLiteral("20"))},
+           {QStringLiteral("lineWidthCode"), D::integer(3)},
+           {QStringLiteral("dashCode"), D::text(QStringLiteral("4"))}});
     ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     const auto shapes = s.section->shapes();
     ASSERT_EQ(shapes.size(), count + 2);
@@ -291,6 +316,11 @@ TEST(SectionScripting, MakeShapesWithTextMovesEachShapeAndAddsAllInOneStepOrNone
     EXPECT_EQ(shapes[count]->realBounds().origin.y, 20);
     EXPECT_EQ(shapes[count + 1]->realBounds().origin.x, 30);
     EXPECT_EQ(shapes[count + 1]->realBounds().origin.y, 20);
+    for (const auto& made : {shapes[count], shapes[count + 1]}) {
+        EXPECT_EQ(made->lineWidthItem(),
+                  s.general().lineWidthManager()->lineWidthItemFromSxfCode(3));
+        EXPECT_EQ(made->dashItem(), s.general().dashManager()->dashItemFromSxfCode(4));
+    }
 
     undo.undo();
     EXPECT_EQ(s.section->shapes().size(), count);

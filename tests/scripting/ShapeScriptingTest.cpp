@@ -239,6 +239,47 @@ TEST(ShapeScripting, RectCircleArcAndEllipseArcAreMadeFromTheirKeys)
     EXPECT_FALSE(partial);
 }
 
+// The refusal names the class made and every key its record lacks, in the order the class
+// reads them.
+TEST(ShapeScripting, AMakeThatLacksValuesNamesTheClassAndWhatItLacks)
+{
+    struct Row {
+        const char* className;
+        QVariantMap properties;
+        const char* missing;
+    } rows[] = {
+        {"rect", {}, "a rect needs xOrigin, yOrigin, widthOfRectangle and heightOfRectangle"},
+        {"rect",
+         {{"xOrigin", 0.0}, {"yOrigin", 0.0}, {"widthOfRectangle", 3.0}},
+         "a rect needs heightOfRectangle"},
+        {"shape",
+         {{"xOrigin", 0.0}, {"yOrigin", 0.0}},
+         "a shape needs widthOfRectangle and heightOfRectangle"},
+        {"ellipse",
+         {{"xCenter", 0.0}, {"yCenter", 0.0}},
+         "an ellipse needs horizontalRadius and verticalRadius"},
+        {"arc",
+         {{"xCenter", 1.0}},
+         "an arc needs yCenter, scriptingRadius, scriptingSAngle and "
+         "scriptingEAngle"},
+        {"polygon", {{"xCoordinate", QVariantList{0.0, 1.0, 2.0}}}, "a polygon needs yCoordinate"},
+        {"string", {{"xOrigin", 0.0}, {"yOrigin", 0.0}}, "a string needs scriptingContent"},
+        {"straight dim",
+         {{"xFirst", 0.0}, {"yFirst", 0.0}, {"xSecond", 9.0}, {"ySecond", 0.0}},
+         "a straight dim needs xThird, yThird and scriptingDistance"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.missing);
+        ScriptedSection s;
+        const auto before = s.section->shapes().size();
+        EXPECT_FALSE(s.make(QLatin1String(row.className), row.properties));
+        EXPECT_EQ(s.errorNumber, -10008);
+        EXPECT_EQ(s.errorText, QStringLiteral("your properties is insufficiency: %1.")
+                                   .arg(QLatin1String(row.missing)));
+        EXPECT_EQ(s.section->shapes().size(), before);
+    }
+}
+
 TEST(ShapeScripting, ARotatedRectAnswersItsTurnedCorners)
 {
     ScriptedSection s;

@@ -287,7 +287,7 @@ void KRVDimension::setScriptingFormatter(const QString& format)
 
 std::optional<std::vector<double>> KRVDimension::scriptingNumbers(const QVariantMap& properties,
                                                                   const QStringList& keys,
-                                                                  const QStringList& optional)
+                                                                  const QStringList& optional) const
 {
     if (!hasRequiredScriptingKeys(properties, keys))
         return std::nullopt;

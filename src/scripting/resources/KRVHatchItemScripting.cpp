@@ -85,7 +85,7 @@ long KRVHatchItem::scriptingDashCode() const
 
 void KRVHatchItem::setScriptingDashCode(long code)
 {
-    if (auto dash = KRVScriptingDashOfSxfCode(general(), code)) {
+    if (auto dash = KRVScriptingDashToSet(general(), code, QStringLiteral("scriptingDashCode"))) {
         setDashItem(dash);
         scriptingDidChange();
     }
@@ -98,7 +98,8 @@ long KRVHatchItem::scriptingLineWidthCode() const
 
 void KRVHatchItem::setScriptingLineWidthCode(long code)
 {
-    if (auto lineWidth = KRVScriptingLineWidthOfSxfCode(general(), code)) {
+    if (auto lineWidth =
+            KRVScriptingLineWidthToSet(general(), code, QStringLiteral("scriptingLineWidthCode"))) {
         setLineWidthItem(lineWidth);
         scriptingDidChange();
     }
@@ -116,11 +117,14 @@ void KRVHatchItem::setScriptingProperties(const QVariantMap& properties)
 {
     const auto kindCode = KRVEnumeratedCodeFromValue(properties.value(hatchKindScriptKey));
     const long kind = kindCode ? KRVHatchKindFromScriptCode(*kindCode) : 1;
-    if (!properties.contains(hatchNameScriptKey) || !properties.contains(hatchKindScriptKey) ||
-        (kind != 0 && !properties.contains(hatchSymbolScriptKey))) {
-        KRVSetScriptPropertiesInsufficient();
+    // Only a pattern draws a symbol; until the kind is given, the symbol is not asked for.
+    const bool isPattern = properties.contains(hatchKindScriptKey) && kind != 0;
+    QStringList required{hatchNameScriptKey, hatchKindScriptKey};
+    if (isPattern)
+        required << hatchSymbolScriptKey;
+    if (!KRVScriptRecordHoldsKeys(*this, properties, required,
+                                  isPattern ? QStringLiteral("a pattern hatch") : QString()))
         return;
-    }
     setHatchName(properties.value(hatchNameScriptKey).toString());
     setHatchKind(int(kind));
     if (properties.contains(hatchSymbolScriptKey))

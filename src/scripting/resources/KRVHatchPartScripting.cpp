@@ -2,6 +2,7 @@
 
 #include "resources/KRVHatchItem.h"
 #include "scripting/KRVScriptCodes.h"
+#include "scripting/KRVScriptErrorTexts.h"
 #include "scripting/resources/KRVResourceScripting.h"
 #include "shapes/KRVShape.h"
 
@@ -34,7 +35,8 @@ long KRVHatchPart::scriptingDashCode() const
 
 void KRVHatchPart::setScriptingDashCode(long code)
 {
-    if (auto dash = KRVScriptingDashOfSxfCode(partGeneral(*this), code)) {
+    if (auto dash =
+            KRVScriptingDashToSet(partGeneral(*this), code, QStringLiteral("scriptingDashCode"))) {
         setDashItem(std::move(dash));
         scriptingDidChange();
     }
@@ -47,7 +49,8 @@ long KRVHatchPart::scriptingLineWidthCode() const
 
 void KRVHatchPart::setScriptingLineWidthCode(long code)
 {
-    if (auto lineWidth = KRVScriptingLineWidthOfSxfCode(partGeneral(*this), code)) {
+    if (auto lineWidth = KRVScriptingLineWidthToSet(partGeneral(*this), code,
+                                                    QStringLiteral("scriptingLineWidthCode"))) {
         setLineWidthItem(std::move(lineWidth));
         scriptingDidChange();
     }
@@ -55,11 +58,9 @@ void KRVHatchPart::setScriptingLineWidthCode(long code)
 
 void KRVHatchPart::setScriptingProperties(const QVariantMap& properties)
 {
-    if (!properties.contains(partDegreeScriptKey) || !properties.contains(partOffsetScriptKey) ||
-        !properties.contains(partPitchScriptKey)) {
-        KRVSetScriptPropertiesInsufficient();
+    if (!KRVScriptRecordHoldsKeys(*this, properties,
+                                  {partDegreeScriptKey, partOffsetScriptKey, partPitchScriptKey}))
         return;
-    }
     const double pitch = KRVShape::scriptingNumber(properties.value(partPitchScriptKey));
     // A pitch of 0 or less would never move to the next line.
     if (!std::isfinite(pitch) || !(float(pitch) > 0)) {
@@ -77,6 +78,11 @@ void KRVHatchPart::setScriptingProperties(const QVariantMap& properties)
     setHatchOffset(KRVShape::scriptingNumber(properties.value(partOffsetScriptKey)));
     setHatchPitch(pitch);
     setValuesForKeysWithDictionary(properties);
+}
+
+std::shared_ptr<KRVScriptingObject> KRVHatchPart::container() const
+{
+    return hatch();
 }
 
 void KRVHatchPart::scriptingDidChange()

@@ -9,6 +9,7 @@
 #include "resources/KRVLineWidthManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
+#include "scripting/KRVScriptErrorTexts.h"
 #include "shapes/KRVScriptingObject.h"
 
 #include <QStringList>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr qint32 resourcePropertiesInsufficient = -10008;
 
 // "the codes 1 to 9 and 11 to 16", "the codes 1 to 15, 17 and 18": the runs of the codes, in
 // order.
@@ -40,10 +39,8 @@ QString codesInWords(std::vector<long> codes)
     }
     if (runs.isEmpty())
         return QStringLiteral("no code: the document has none");
-    const QString last = runs.takeLast();
     return (codes.size() == 1 ? QStringLiteral("the code ") : QStringLiteral("the codes ")) +
-           (runs.isEmpty() ? last
-                           : runs.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+           KRVScriptListInWords(runs);
 }
 
 // The item of the list carrying the code, by the code each item answers.
@@ -137,12 +134,6 @@ KRVScriptingLineWidthToSet(const std::shared_ptr<KRVGeneralManager>& general, lo
         return nullptr;
     return itemOfCode(widths->items(), code, property,
                       [](const KRVLineWidthItem& width) { return width.lineWidthCode(); });
-}
-
-void KRVSetScriptPropertiesInsufficient()
-{
-    KRVSetScriptError(resourcePropertiesInsufficient,
-                      QStringLiteral("your properties is insufficiency"));
 }
 
 void KRVSetScriptCodeOutOfRange(const QString& property, const QString& accepted, double given)

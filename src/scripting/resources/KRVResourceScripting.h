@@ -45,9 +45,6 @@ std::shared_ptr<KRVLineWidthItem>
 KRVScriptingLineWidthToSet(const std::shared_ptr<KRVGeneralManager>& general, long code,
                            const QString& property);
 
-// Sets -10008 "your properties is insufficiency" on the running script command: a make's record
-// lacks a value the new object needs.
-void KRVSetScriptPropertiesInsufficient();
 // Sets -10007 "code is out of range" on the running script command, saying what the property
 // takes and what it was given.
 void KRVSetScriptCodeOutOfRange(const QString& property, const QString& accepted, double given);

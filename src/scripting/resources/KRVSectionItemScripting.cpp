@@ -11,6 +11,7 @@
 #include "resources/KRVShapeManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptCommand.h"
+#include "scripting/resources/KRVResourceScripting.h"
 #include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVShape.h"
 #include "view/KRVGraphicView.h"
@@ -273,6 +274,22 @@ KRVSectionItem::shapesFromTextScriptCommand(KRVScriptCommand& command)
     const KRVScriptDescriptor text = command.argument(QStringLiteral("withProperties"));
     if (text.isNull())
         return std::nullopt;
+    const auto general = generalManager();
+    // A code no item carries is refused before anything is made, as a shape's own setters
+    // refuse it: the dash list would otherwise stand in its second item.
+    std::shared_ptr<KRVLineWidthItem> lineWidth;
+    std::shared_ptr<KRVDashItem> dash;
+    if (lineWidthCode != -1 && general && general->lineWidthManager()) {
+        lineWidth =
+            KRVScriptingLineWidthToSet(general, lineWidthCode, QStringLiteral("lineWidthCode"));
+        if (!lineWidth)
+            return std::nullopt;
+    }
+    if (dashCode != -1 && general && general->dashManager()) {
+        dash = KRVScriptingDashToSet(general, dashCode, QStringLiteral("dashCode"));
+        if (!dash)
+            return std::nullopt;
+    }
     const auto refuse = [&command](const QString& reason) {
         KRVSetScriptError(errorTextIsNotCorrect, QStringLiteral("the text is not correct"));
         command.setScriptErrorString(command.scriptErrorString() + QStringLiteral(": ") + reason);
@@ -285,7 +302,6 @@ KRVSectionItem::shapesFromTextScriptCommand(KRVScriptCommand& command)
         return std::nullopt;
     }
     const auto self = std::static_pointer_cast<KRVSectionItem>(shared_from_this());
-    const auto general = generalManager();
     std::vector<std::shared_ptr<KRVShape>> made;
     for (const QVariant& record : parsed.toList()) {
         if (record.typeId() != QMetaType::QVariantMap) {
@@ -306,12 +322,10 @@ KRVSectionItem::shapesFromTextScriptCommand(KRVScriptCommand& command)
         if (general && !layerName.isNull() && general->layerManager())
             if (auto layer = general->layerManager()->layerItemFromName(layerName))
                 shape->setLayerItem(layer);
-        if (general && lineWidthCode != -1 && general->lineWidthManager())
-            if (auto lineWidth =
-                    general->lineWidthManager()->lineWidthItemFromSxfCode(lineWidthCode))
-                shape->setLineWidthItem(lineWidth);
-        if (general && dashCode != -1 && general->dashManager())
-            shape->setDashItem(general->dashManager()->dashItemFromSxfCode(dashCode));
+        if (lineWidth)
+            shape->setLineWidthItem(lineWidth);
+        if (dash)
+            shape->setDashItem(dash);
         shape->makeRealBounds();
         shape->transformate(translation, KRVTransformModeTranslation);
     }

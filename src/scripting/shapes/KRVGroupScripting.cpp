@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr qint32 groupMembersRefused = -10008;
-
 using MemberKind = bool (*)(const KRVShape&);
 
 template <class T> bool isMemberOfKind(const KRVShape& shape)
@@ -83,14 +81,6 @@ MemberKind memberKindOfKey(const QString& key)
     return nullptr;
 }
 
-// -10008 with the reason after the table's text.
-void refuseMembers(const QString& reason)
-{
-    KRVSetScriptError(groupMembersRefused, QStringLiteral("your properties is insufficiency"));
-    if (KRVScriptCommand* command = KRVScriptCommand::currentCommand())
-        command->setScriptErrorString(command->scriptErrorString() + QStringLiteral(": ") + reason);
-}
-
 // Registration back on while a make applies its first values (which register nothing): a
 // group made with its members takes them out of the section, and undoing the make must put
 // them back. Off again as it was when the scope ends.
@@ -131,35 +121,36 @@ QVariantList KRVGroup::childrenWithElementKey(const QString& key) const
 void KRVGroup::setScriptingChildren(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QVariantList) {
-        refuseMembers(QStringLiteral("the members are a list of shapes"));
+        KRVSetScriptPropertiesInsufficient(QStringLiteral("the members are a list of shapes"));
         return;
     }
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     KRVShapeManager* store = section ? section->shapeManager().get() : nullptr;
     // The members the group has now would have no sheet to go back to.
     if (!store) {
-        refuseMembers(QStringLiteral("the group is on no sheet"));
+        KRVSetScriptPropertiesInsufficient(QStringLiteral("the group is on no sheet"));
         return;
     }
     Children children;
     for (const QVariant& item : value.toList()) {
         std::shared_ptr<KRVShape> shape = pf::objectFromVariant<KRVShape>(item);
         if (!shape) {
-            refuseMembers(QStringLiteral("a member must be a shape"));
+            KRVSetScriptPropertiesInsufficient(QStringLiteral("a member must be a shape"));
             return;
         }
         if (isOrContains(*shape)) {
-            refuseMembers(QStringLiteral("a group cannot hold itself"));
+            KRVSetScriptPropertiesInsufficient(QStringLiteral("a group cannot hold itself"));
             return;
         }
         const auto layer = shape->layerItem();
         if (shape->isChild() || shape->sectionItem() != section ||
             store->indexOfShape(shape.get(), layer.get()) == KRVNotFound) {
-            refuseMembers(QStringLiteral("a member must be a shape of the group's own sheet"));
+            KRVSetScriptPropertiesInsufficient(
+                QStringLiteral("a member must be a shape of the group's own sheet"));
             return;
         }
         if (std::find(children.begin(), children.end(), shape) != children.end()) {
-            refuseMembers(QStringLiteral("a shape is listed twice"));
+            KRVSetScriptPropertiesInsufficient(QStringLiteral("a shape is listed twice"));
             return;
         }
         children.push_back(std::move(shape));
@@ -260,7 +251,7 @@ void KRVGroup::makeShapeWithTextInGroupScriptCommand(KRVScriptCommand& command)
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (!section) {
-        refuseMembers(QStringLiteral("the group is on no sheet"));
+        KRVSetScriptPropertiesInsufficient(QStringLiteral("the group is on no sheet"));
         return;
     }
     const auto made = section->shapesFromTextScriptCommand(command);

@@ -9,17 +9,9 @@
 
 namespace {
 
-constexpr qint32 imageFileRefused = -10008;
 // A larger file is no picture anybody places on a drawing, and reading it whole would take the
 // memory of the program.
 constexpr qint64 maxPictureFileBytes = qint64(256) << 20;
-
-void refuseFile(const QString& reason)
-{
-    KRVSetScriptError(imageFileRefused, QStringLiteral("your properties is insufficiency"));
-    if (KRVScriptCommand* command = KRVScriptCommand::currentCommand())
-        command->setScriptErrorString(command->scriptErrorString() + QStringLiteral(": ") + reason);
-}
 
 // The local path of a file reference; a null string for anything else.
 QString pathOfFile(const QVariant& file)
@@ -71,7 +63,7 @@ void KRVImage::setScriptingFilePath(const QVariant& path)
 {
     QString error;
     if (!loadScriptingFile(pathOfFile(path), error)) {
-        refuseFile(error);
+        KRVSetScriptPropertiesInsufficient(error);
         return;
     }
     refreshBoundsUnlessCreating();
@@ -107,7 +99,7 @@ void KRVImage::setScriptingProperties(const QVariantMap& properties, const QStri
     KRVShape::setScriptingProperties(values, key);
     const QString x = QStringLiteral("xOrigin"), y = QStringLiteral("yOrigin");
     if (!source.isValid()) {
-        refuseFile(QStringLiteral("an image needs its file"));
+        KRVSetScriptPropertiesInsufficient(QStringLiteral("an image needs its file"));
         return;
     }
     if (!hasRequiredScriptingKeys(properties, {x, y}))
@@ -122,7 +114,7 @@ void KRVImage::setScriptingProperties(const QVariantMap& properties, const QStri
         return;
     QString error;
     if (!loadScriptingFile(pathOfFile(source), error)) {
-        refuseFile(error);
+        KRVSetScriptPropertiesInsufficient(error);
         return;
     }
     const KRVPoint origin = KRVMakePoint(scriptingNumber(numbers[0]), scriptingNumber(numbers[1]));

@@ -8,12 +8,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr qint32 partBlockNameRefused = -10008;
-
-} // namespace
-
 std::optional<float> KRVPart::scriptingRatio(double ratio, const QString& key)
 {
     // Stored in single precision: a ratio that is 0 or infinite there leaves the placement
@@ -42,7 +36,9 @@ void KRVPart::setScriptingProperties(const QVariantMap& properties, const QStrin
     const auto items = general ? general->partItemManager() : nullptr;
     const auto item = items ? items->partItemFromName(properties.value(name).toString()) : nullptr;
     if (!item) {
-        KRVSetScriptError(partBlockNameRefused, QStringLiteral("your properties is insufficiency"));
+        KRVSetScriptPropertiesInsufficient(
+            QStringLiteral("the drawing has no part item named \"%1\"")
+                .arg(properties.value(name).toString()));
         return;
     }
     setPartItem(item);

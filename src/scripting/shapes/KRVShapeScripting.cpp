@@ -17,6 +17,7 @@
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDescriptor.h"
+#include "scripting/KRVScriptErrorTexts.h"
 #include "scripting/resources/KRVResourceScripting.h"
 #include "scripting/shapes/KRVScriptClassNames.h"
 #include "shapes/KRVDrawingView.h"
@@ -29,8 +30,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr qint32 errorPropertiesInsufficient = -10008;
 
 std::shared_ptr<KRVGeneralManager> generalOf(const KRVShape& shape)
 {
@@ -333,16 +332,10 @@ void KRVShape::setScriptingProperties(const QVariantMap& properties, const QStri
     setShapeScriptingProperties(properties);
 }
 
-bool KRVShape::hasRequiredScriptingKeys(const QVariantMap& properties, const QStringList& keys)
+bool KRVShape::hasRequiredScriptingKeys(const QVariantMap& properties,
+                                        const QStringList& keys) const
 {
-    for (const QString& key : keys) {
-        if (!properties.contains(key)) {
-            KRVSetScriptError(errorPropertiesInsufficient,
-                              QStringLiteral("your properties is insufficiency"));
-            return false;
-        }
-    }
-    return true;
+    return KRVScriptRecordHoldsKeys(*this, properties, keys);
 }
 
 bool KRVShape::areFiniteScriptingNumbers(const QVariantList& values)
@@ -358,7 +351,7 @@ bool KRVShape::areFiniteScriptingNumbers(const QVariantList& values)
 }
 
 std::optional<std::pair<QVariantList, QVariantList>>
-KRVShape::scriptingCoordinateLists(const QVariantMap& properties)
+KRVShape::scriptingCoordinateLists(const QVariantMap& properties) const
 {
     const QString xKey = QStringLiteral("xCoordinate"), yKey = QStringLiteral("yCoordinate");
     if (!hasRequiredScriptingKeys(properties, {xKey, yKey}))
