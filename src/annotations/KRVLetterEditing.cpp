@@ -81,14 +81,16 @@ void KRVLetter::transformate(const pf::AffineTransform& transform, unsigned long
 
 // An empty line has no height to scale by: its size stays, as a dimension's does for a zero
 // width.
-void KRVLetter::fitStringRectToPoints(const KRVFourPoints& points, double oldHeight)
+//
+// The corners come as a copy and the origin is stored as it is. The origin's setter, while
+// Undo or Redo runs (a group's transform replayed), makes the bounds, which puts the corners of
+// the old frame into the points: read through a reference to them, the corners after it gave
+// the text the angle of its height and the size of its diagonal.
+void KRVLetter::fitStringRectToPoints(KRVFourPoints points, double oldHeight)
 {
-    KRVPoint newOrigin = points[3];
-    newOrigin.z = origin().z;
-    {
-        const pf::UndoRegistrationPause pause(undoManager());
-        setOrigin(newOrigin);
-    }
+    const double z = m_origin.z;
+    m_origin = points[3];
+    m_origin.z = z;
     if (oldHeight != 0) {
         const float height = static_cast<float>(KRVDistanceBetweenPoints(points[0], points[2]));
         storeFontSize(fontSize() * double(height) / oldHeight);
