@@ -333,8 +333,11 @@ void KRVDimension::transformate(const pf::AffineTransform& transform, unsigned l
     const KRVPoint q1 = KRVTransformPoint(transform, p1);
     m_numOrigin = q0;
     storeStringAngle(KRVAngleOfLine(q0, q1));
-    if (!KRVEqualDoubles(width, 0))
+    if (!KRVEqualDoubles(width, 0)) {
         storeFontSize(KRVDistanceBetweenPoints(q0, q1) / width * fontSize());
+        // Measured at the old size: kept, the text's box and the bounds stayed as they were.
+        clearCacheStringSize();
+    }
     clearCacheValue();
 }
 

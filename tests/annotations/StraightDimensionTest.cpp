@@ -288,6 +288,27 @@ TEST(StraightDimension, ScalingScalesTheStyleByNewOverOld)
     EXPECT_FLOAT_EQ(fixture.style->corner1(), 3);
 }
 
+// Regression: a scaled text kept the size measured at its old font, and with it the old box and
+// bounds, until something else made it measure again.
+TEST(StraightDimension, AScaledFreeTextIsMeasuredAtItsNewSize)
+{
+    StraightFixture fixture;
+    fixture.set([](KRVStraightDimension& d, KRVDimensionStyle&) {
+        d.setIsFollowingLine(false);
+        d.setNumOrigin({40, 12, 0});
+    });
+    const double width = fixture.dimension->currentStringSize().width;
+    ASSERT_GT(width, 0);
+    pf::AffineTransform twice;
+    twice.scaleBy(2);
+    fixture.dimension->transformate(twice, KRVTransformModeScaling);
+    EXPECT_NEAR(fixture.dimension->currentStringSize().width / width, 2, 0.1);
+    const KRVRect scaled = fixture.dimension->realBounds();
+    fixture.dimension->clearCacheStringSize();
+    fixture.dimension->makeRealBounds();
+    EXPECT_EQ(fixture.dimension->realBounds(), scaled);
+}
+
 TEST(StraightDimension, SettersRegisterOnlyRealChanges)
 {
     StraightFixture fixture;
