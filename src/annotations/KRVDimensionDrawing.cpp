@@ -341,6 +341,33 @@ void KRVDimension::transformate(const pf::AffineTransform& transform, unsigned l
     clearCacheValue();
 }
 
+KRVShape::GeometryRestore KRVDimension::geometryRestore() const
+{
+    return [geometry = DimensionGeometry{p(), m_numOrigin, stringAngle(), fontSize(),
+                                         m_style ? m_style->scaledValues() : std::vector<float>(),
+                                         kindValuesRestore()}](KRVShape& shape) {
+        static_cast<KRVDimension&>(shape).restoreDimensionGeometry(geometry);
+    };
+}
+
+void KRVDimension::restoreDimensionGeometry(const DimensionGeometry& geometry)
+{
+    registerUndo(geometryRestore());
+    setP(geometry.points);
+    m_numOrigin = geometry.numOrigin;
+    storeStringAngle(geometry.stringAngle);
+    storeFontSize(geometry.fontSize);
+    if (m_style)
+        m_style->setScaledValues(geometry.styleValues);
+    if (geometry.kindValues)
+        geometry.kindValues(*this);
+    clearCacheValue();
+    clearCacheStringRect();
+    clearCacheStringSize();
+    makeRealBounds();
+    didChangeBounds();
+}
+
 std::optional<pf::BezierPath> KRVDimension::bezierPathWithSection()
 {
     std::optional<pf::BezierPath> path = dimensionPath();

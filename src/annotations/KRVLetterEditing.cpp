@@ -58,10 +58,7 @@ void KRVLetter::moveBySize(KRVSize delta)
 // through the inverse: a transform that flattens the text has none.
 void KRVLetter::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    registerUndo([origin = origin(), size = fontSize(), angle = stringAngle(),
-                  points = p()](KRVShape& shape) {
-        static_cast<KRVLetter&>(shape).restoreTransformed(origin, size, angle, points);
-    });
+    registerUndo(geometryRestore());
     const KRVRect r = stringRect();
     const double minX = r.origin.x, minY = r.origin.y;
     const pf::AffineTransform& placed = stringTransform();
@@ -98,13 +95,18 @@ void KRVLetter::fitStringRectToPoints(KRVFourPoints points, double oldHeight)
     storeStringAngle(static_cast<float>(KRVAngleOfLine(points[0], points[1])));
 }
 
+KRVShape::GeometryRestore KRVLetter::geometryRestore() const
+{
+    return [origin = origin(), size = fontSize(), angle = stringAngle(),
+            points = p()](KRVShape& shape) {
+        static_cast<KRVLetter&>(shape).restoreTransformed(origin, size, angle, points);
+    };
+}
+
 void KRVLetter::restoreTransformed(KRVPoint origin, double fontSize, double angle,
                                    const KRVFourPoints& points)
 {
-    registerUndo([now = this->origin(), size = this->fontSize(), nowAngle = stringAngle(),
-                  nowPoints = p()](KRVShape& shape) {
-        static_cast<KRVLetter&>(shape).restoreTransformed(now, size, nowAngle, nowPoints);
-    });
+    registerUndo(geometryRestore());
     {
         const pf::UndoRegistrationPause pause(undoManager());
         setOrigin(origin);

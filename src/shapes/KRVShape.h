@@ -725,8 +725,17 @@ public:
     void relativeMoveP(KRVSize delta);
     // Maps the four points only: no undo, bounds or redraw.
     virtual void usingTransformToP(const pf::AffineTransform& transform);
-    // Maps the shape; registers the inverse unless the condition is normal.
+    // Maps the shape; registers its geometry's restore unless the condition is normal.
     virtual void transformate(const pf::AffineTransform& transform, unsigned long mode);
+    // The shape's geometry as it is now, taken whole: its points and whatever its kind keeps in
+    // step with them (a rectangle and its angle and radii, a text's size and angle, a
+    // dimension's style lengths), as an action that puts it back exactly, makes the bounds and
+    // redraws; run while registration is on it registers its own opposite. The undo of moves
+    // and transforms: an inverse transform gives a shape back only up to rounding, not at all
+    // after a flattening one, and wrongly for kinds whose transform is no linear map of their
+    // values. The base takes the four points.
+    using GeometryRestore = std::function<void(KRVShape&)>;
+    virtual GeometryRestore geometryRestore() const;
     // The offset form of the shape; false in the base.
     virtual bool offsetTransformate(double distance, KRVPoint sidePoint);
     // Moves what of the shape lies in the rect (KRVMoveElement…); undoable when something
