@@ -97,6 +97,8 @@ std::shared_ptr<KRVDocument> KRVGroup::document() const
     return general ? general->document() : nullptr;
 }
 
+// Clip mode takes its bounds from the last member alone: an undone or redone change of mode
+// makes them again, as the palette that made the change did.
 void KRVGroup::setDrawMode(unsigned long mode)
 {
     if (mode != m_drawMode)
@@ -105,7 +107,9 @@ void KRVGroup::setDrawMode(unsigned long mode)
         });
     m_drawMode = mode;
     clearCacheValue();
-    refreshIfUndoingOrRedoing();
+    const pf::UndoManager* manager = undoManager();
+    if (manager && (manager->isUndoing() || manager->isRedoing()))
+        refreshFromMembers();
 }
 
 void KRVGroup::setBlendMode(unsigned long mode)

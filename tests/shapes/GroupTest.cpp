@@ -212,6 +212,23 @@ TEST(Group, DrawModeChangesAreUndoable)
     EXPECT_EQ(doc.group->blendMode(), 0u);
 }
 
+// Regression: Undo and Redo of clip mode, as the group's palette sets it, left the group with
+// the bounds of the mode it left (the last member's alone in clip mode, all of them otherwise).
+TEST(Group, UndoneAndRedoneClipModeBringsTheBoundsOfTheMode)
+{
+    GroupDocument doc({memberRect(0, 0, 10, 10), memberRect(20, 0, 10, 10)});
+    doc.group->setDrawMode(KRVGroupDrawModeClip);
+    doc.group->makeRealBounds();
+    ASSERT_TRUE(doc.stepRecorded());
+    expectRectNear(doc.group->realBounds(), 20, 0, 10, 10);
+    for (int round = 0; round < 2; ++round) {
+        doc.undo().undo();
+        expectRectNear(doc.group->realBounds(), 0, 0, 30, 10);
+        doc.undo().redo();
+        expectRectNear(doc.group->realBounds(), 20, 0, 10, 10);
+    }
+}
+
 TEST(Group, SettingTheSameDrawModeRecordsNothingButDropsTheCaches)
 {
     GroupDocument doc({memberRect(0, 0, 10, 10)});
