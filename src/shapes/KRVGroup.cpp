@@ -259,23 +259,31 @@ void KRVGroup::setShapeCondition(quint32 condition)
 void KRVGroup::makeRealBounds()
 {
     if (m_drawMode == KRVGroupDrawModeClip) {
-        const std::shared_ptr<KRVShape> last = lastShape();
-        if (!last) {
+        if (const std::shared_ptr<KRVShape> last = lastShape()) {
+            last->makeRealBounds();
+            setRealBounds(boundsOfMembers());
+            last->clearCacheValue();
+        } else {
             setRealBounds(KRVRect{});
-            return;
         }
-        last->makeRealBounds();
-        setRealBounds(last->realBounds());
-        last->clearCacheValue();
         return;
     }
-    KRVRect bounds;
-    for (const std::shared_ptr<KRVShape>& child : m_children) {
+    for (const std::shared_ptr<KRVShape>& child : m_children)
         child->makeRealBounds();
+    setRealBounds(boundsOfMembers());
+}
+
+KRVRect KRVGroup::boundsOfMembers() const
+{
+    if (m_drawMode == KRVGroupDrawModeClip) {
+        const std::shared_ptr<KRVShape> last = lastShape();
+        return last ? last->realBounds() : KRVRect{};
+    }
+    KRVRect bounds;
+    for (const std::shared_ptr<KRVShape>& child : m_children)
         bounds = KRVEqualRects(bounds, KRVRect{}) ? child->realBounds()
                                                   : KRVUnionRect(bounds, child->realBounds());
-    }
-    setRealBounds(bounds);
+    return bounds;
 }
 
 std::optional<pf::BezierPath> KRVGroup::bezierPathWithRatio(float ratio)

@@ -39,8 +39,10 @@ inline constexpr unsigned long KRVGroupDrawModeBlend = 3;  // the last member bl
 // default "reflectChildren" is on, every member's first (each member registering its own
 // undo); the group's own hatch item is never changed there.
 //
-// Caches: the outline (the members that are areas, one path) and the masked picture; both
-// are dropped by clearCacheValue, which moves, transforms and mode changes send.
+// Caches: the bounds, the outline (the members that are areas, one path) and the masked
+// picture, all made from the members. A group's own moves, transforms and mode changes make
+// them again at their end; a member changed by anything else (a script, a palette, Undo or
+// Redo of the member's own change) tells the group, which makes them again then.
 //
 // Undo of the group's moves and transforms puts every member's geometry back as it was
 // (geometryRestore), in one step: mapping the members back through the inverse would leave
@@ -278,6 +280,22 @@ private:
     // Caches and bounds made from the members, the group redrawn: the end of every change of
     // the group's members.
     void refreshFromMembers();
+    // The bounds by the rule of the draw mode from the members' bounds as they are.
+    KRVRect boundsOfMembers() const;
+    // A member changed: the group follows, unless it is changing its members itself (it
+    // follows at the end of that).
+    void memberDidChange(bool boundsChanged) override;
+    // Holds the members' reports while the group changes them itself.
+    class MemberChangesHeld {
+    public:
+        explicit MemberChangesHeld(KRVGroup& group) : m_group(group) { ++m_group.m_heldChanges; }
+        ~MemberChangesHeld() { --m_group.m_heldChanges; }
+        MemberChangesHeld(const MemberChangesHeld&) = delete;
+        MemberChangesHeld& operator=(const MemberChangesHeld&) = delete;
+
+    private:
+        KRVGroup& m_group;
+    };
     // Whether the shape is this group or holds it at any depth.
     bool isOrContains(const KRVShape& shape) const;
 
@@ -287,4 +305,5 @@ private:
     unsigned long m_drawMode = KRVGroupDrawModeNormal;
     unsigned long m_blendMode = 0;
     std::optional<MaskedImage> m_maskedImage;
+    int m_heldChanges = 0;
 };

@@ -67,6 +67,7 @@ void KRVGroup::moveBySize(KRVSize delta)
 {
     registerUndo(geometryRestore());
     {
+        const MemberChangesHeld held(*this);
         const pf::UndoRegistrationPause pause(undoManager());
         for (const std::shared_ptr<KRVShape>& child : m_children)
             child->moveBySize(delta);
@@ -95,6 +96,7 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
     std::vector<std::pair<std::size_t, std::shared_ptr<KRVShape>>> replaced;
     bool moved = false;
     {
+        const MemberChangesHeld held(*this);
         const pf::UndoRegistrationPause pause(undoManager());
         for (std::size_t index = 0; index < m_children.size(); ++index) {
             const std::shared_ptr<KRVShape> child = m_children[index];
@@ -132,6 +134,7 @@ void KRVGroup::transformate(const pf::AffineTransform& transform, unsigned long 
 {
     registerUndo(geometryRestore());
     {
+        const MemberChangesHeld held(*this);
         const pf::UndoRegistrationPause pause(undoManager());
         for (const std::shared_ptr<KRVShape>& child : m_children)
             child->transformate(transform, mode);
@@ -154,6 +157,7 @@ void KRVGroup::restoreMembers(const MemberGeometries& members)
 {
     registerUndo(geometryRestore());
     {
+        const MemberChangesHeld held(*this);
         const pf::UndoRegistrationPause pause(undoManager());
         for (const auto& [member, restore] : members)
             restore(*member);
@@ -165,6 +169,20 @@ void KRVGroup::refreshFromMembers()
 {
     clearCacheValue();
     makeRealBounds();
+    didChangeBounds();
+}
+
+// Only the group's caches and bounds: the member made its own bounds before it told.
+void KRVGroup::memberDidChange(bool boundsChanged)
+{
+    if (m_heldChanges > 0)
+        return;
+    clearCacheValue();
+    if (!boundsChanged) {
+        didChange();
+        return;
+    }
+    setRealBounds(boundsOfMembers());
     didChangeBounds();
 }
 

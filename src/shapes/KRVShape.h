@@ -614,7 +614,8 @@ public:
                            float ratio);
 
     // Redraw requests to the section: the drawing bounds, or the union of the bounds at the
-    // last geometry change and now.
+    // last geometry change and now. Every change of a shape ends in one of them, so a group
+    // member also tells its group here, which drops what it made from its members.
     void didChange();
     void didChangeBounds();
 
@@ -928,6 +929,10 @@ protected:
     template <class F> void registerUndo(F action);
     // didChange while the undo manager undoes or redoes.
     void refreshIfUndoingOrRedoing();
+    // One of the shape's members changed: its drawing, and with boundsChanged its bounds
+    // too. A shape that keeps values made from its members (a group) drops them; nothing in
+    // the base.
+    virtual void memberDidChange(bool /*boundsChanged*/) {}
 
     // The section whose rules draw the shape in the view: the previews show a section of
     // their own, every other view the shape's.
@@ -949,6 +954,8 @@ protected:
 private:
     // Undo and redo of a base transform: puts the points back, registering the ones replaced.
     void restorePointsOfTransform(const KRVFourPoints& points);
+    // Tells the group the shape is a member of that it changed.
+    void tellGroupOfChange(bool boundsChanged);
 
     double zoomFactorOfSection() const;
     // drawOutlinesInView's drawing; the fill path may be the stroke path itself (or null).

@@ -116,11 +116,17 @@ TEST(Group, OutlineHoldsTheAreaMembersAndIsCachedWhateverTheRatio)
     EXPECT_DOUBLE_EQ(doc.group->areaOfShape(), 100);
     EXPECT_DOUBLE_EQ(doc.group->lengthOfShape(), 40);
 
-    doc.member(0)->setRectangle(memberRect(0, 0, 20, 20));
+    // The stored form's setter changes the member without a word to anyone.
+    doc.member(0)->setRectangleValue(QStringLiteral("{0, 0, 20, 20}"));
+    doc.member(0)->makeRealBounds();
     EXPECT_EQ(doc.group->bezierPathWithRatio(2.0f)->bounds(), QRectF(0, 0, 10, 10))
         << "the cached outline answers until the cache is dropped";
     doc.group->clearCacheValue();
     EXPECT_EQ(doc.group->bezierPathWithRatio(2.0f)->bounds(), QRectF(0, 0, 20, 20));
+
+    // Regression: a member changed on its own left the group drawing its old outline.
+    doc.member(0)->setRectangle(memberRect(0, 0, 30, 30));
+    EXPECT_EQ(doc.group->bezierPathWithRatio(1.0f)->bounds(), QRectF(0, 0, 30, 30));
 }
 
 TEST(Group, ClipModeRoutesAttributesToTheLastMember)
