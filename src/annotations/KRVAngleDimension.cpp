@@ -311,9 +311,21 @@ void KRVAngleDimension::moveBySize(KRVSize delta)
     KRVDimension::moveBySize(delta);
 }
 
+KRVDimension::KindValuesRestore KRVAngleDimension::kindValuesRestore() const
+{
+    return [centre = m_centerPoint, radius = m_radius, start = m_startAngle,
+            angle = m_angle](KRVDimension& dimension) {
+        auto& restored = static_cast<KRVAngleDimension&>(dimension);
+        restored.m_centerPoint = centre;
+        restored.m_radius = radius;
+        restored.m_startAngle = start;
+        restored.m_angle = angle;
+    };
+}
+
 void KRVAngleDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    KRVRegisterInverseTransform(*this, transform, mode);
+    registerUndo(geometryRestore());
     const double oldRadius = m_radius;
     setPAt0(m_centerPoint);
     setPAt1(startArcPoint());

@@ -107,6 +107,8 @@ public:
 protected:
     static pf::PropertyTableOf<KRVAngleDimension>&
     withScriptingProperties(pf::PropertyTableOf<KRVAngleDimension>&& table);
+    // The centre, the radius, the start angle and the swept angle.
+    KindValuesRestore kindValuesRestore() const override;
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {
         return std::make_shared<KRVAngleDimension>();

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KRVDimension;
 
@@ -44,6 +45,11 @@ public:
     virtual void clearCachePath() = 0;
     // Multiplies the style's lengths and scales; NaN changes nothing; no undo.
     virtual void transformateWithScale(double scale, unsigned long mode) = 0;
+    // The values transformateWithScale multiplies, in a fixed order, to be stored back exactly
+    // when its dimension's transform is undone: no undo, no refresh. A list of another length
+    // (a style of another class) changes nothing.
+    virtual std::vector<float> scaledValues() const = 0;
+    virtual void setScaledValues(const std::vector<float>& values) = 0;
     // The keys an edit palette binds on a style of the receiver's class.
     virtual QStringList editPropertyKeys() const = 0;
 

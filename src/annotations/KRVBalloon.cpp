@@ -129,9 +129,7 @@ void KRVBalloon::dragNobToPoint(unsigned long nob, KRVPoint point, bool shiftDow
 // with it.
 void KRVBalloon::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    registerUndo([before = leaderState()](KRVShape& shape) {
-        static_cast<KRVBalloon&>(shape).restoreLeaderState(before);
-    });
+    registerUndo(geometryRestore());
     vertexes()->usingTransform(transform);
     const double r0 = m_radius;
     if (r0 > 0 && vertexCount() > 0) {

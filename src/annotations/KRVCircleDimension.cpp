@@ -52,6 +52,16 @@ KRVPoint KRVCircleDimension::surfaceSnappedPoint(const KRVSnappedShape& record) 
     return record.p[3];
 }
 
+KRVDimension::KindValuesRestore KRVCircleDimension::kindValuesRestore() const
+{
+    return [centre = m_centerPoint, angle = m_angle, length = m_length](KRVDimension& dimension) {
+        auto& restored = static_cast<KRVCircleDimension&>(dimension);
+        restored.m_centerPoint = centre;
+        restored.m_angle = angle;
+        restored.m_length = length;
+    };
+}
+
 void KRVCircleDimension::moveBySize(KRVSize delta)
 {
     m_centerPoint.x += delta.width;

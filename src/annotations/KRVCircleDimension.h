@@ -40,6 +40,8 @@ protected:
     void setMeasuredLength(double length);
     // While undo or redo replays a change, the text and the bounds follow the geometry.
     void refreshIfReplayingGeometry();
+    // The centre, the angle and the length.
+    KindValuesRestore kindValuesRestore() const override;
 
     KRVPoint m_centerPoint{};
     double m_angle = 0;

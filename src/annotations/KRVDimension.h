@@ -4,6 +4,7 @@
 #include "annotations/KRVShapeWithString.h"
 #include "platform/AffineTransform.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -189,6 +190,9 @@ public:
     // Maps a free text's origin and baseline, scaling its font by the baseline's stretch (a
     // text of zero width keeps its size); written directly. The kinds map their own points.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The points, the text's origin, angle and size, the style's lengths and scales, and the
+    // values the kind keeps in step with its points (kindValuesRestore).
+    GeometryRestore geometryRestore() const override;
 
     std::optional<pf::BezierPath> bezierPathWithSection();
 
@@ -255,6 +259,11 @@ public:
     void initWithCoder(pf::KeyedUnarchiver& coder) override;
 
 protected:
+    // What a kind keeps in step with its points besides the base's values (a distance, a
+    // centre, angles, a radius), as an action that stores them back: no undo, no refresh.
+    // Nothing in the base.
+    using KindValuesRestore = std::function<void(KRVDimension&)>;
+    virtual KindValuesRestore kindValuesRestore() const { return {}; }
     // Where a direction of the section points on the sheet: turned by the section's angle and
     // brought into [0, 360). A text that follows its line is turned round by what it reads on
     // the sheet, so that it reads from the bottom or the right of the paper on a turned sheet
@@ -314,6 +323,17 @@ protected:
     }
 
 private:
+    // The geometry geometryRestore takes.
+    struct DimensionGeometry {
+        KRVFourPoints points{};
+        KRVPoint numOrigin;
+        double stringAngle = 0;
+        double fontSize = 0;
+        std::vector<float> styleValues;
+        KindValuesRestore kindValues;
+    };
+    // Puts the geometry back, registering the one it replaces; bounds made and redrawn.
+    void restoreDimensionGeometry(const DimensionGeometry& geometry);
     // The flag bits a dimension sets over the text base's.
     void fitFlagsToDimension();
     void refreshTextIfReplaying(bool clearSize);

@@ -333,9 +333,39 @@ void KRVDimension::transformate(const pf::AffineTransform& transform, unsigned l
     const KRVPoint q1 = KRVTransformPoint(transform, p1);
     m_numOrigin = q0;
     storeStringAngle(KRVAngleOfLine(q0, q1));
-    if (!KRVEqualDoubles(width, 0))
+    if (!KRVEqualDoubles(width, 0)) {
         storeFontSize(KRVDistanceBetweenPoints(q0, q1) / width * fontSize());
+        // Measured at the old size: kept, the text's box and the bounds stayed as they were.
+        clearCacheStringSize();
+    }
     clearCacheValue();
+}
+
+KRVShape::GeometryRestore KRVDimension::geometryRestore() const
+{
+    return [geometry = DimensionGeometry{p(), m_numOrigin, stringAngle(), fontSize(),
+                                         m_style ? m_style->scaledValues() : std::vector<float>(),
+                                         kindValuesRestore()}](KRVShape& shape) {
+        static_cast<KRVDimension&>(shape).restoreDimensionGeometry(geometry);
+    };
+}
+
+void KRVDimension::restoreDimensionGeometry(const DimensionGeometry& geometry)
+{
+    registerUndo(geometryRestore());
+    setP(geometry.points);
+    m_numOrigin = geometry.numOrigin;
+    storeStringAngle(geometry.stringAngle);
+    storeFontSize(geometry.fontSize);
+    if (m_style)
+        m_style->setScaledValues(geometry.styleValues);
+    if (geometry.kindValues)
+        geometry.kindValues(*this);
+    clearCacheValue();
+    clearCacheStringRect();
+    clearCacheStringSize();
+    makeRealBounds();
+    didChangeBounds();
 }
 
 std::optional<pf::BezierPath> KRVDimension::bezierPathWithSection()

@@ -5,7 +5,6 @@
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVQtConversions.h"
 #include "geometry/KRVRectGeometry.h"
-#include "platform/AffineTransform.h"
 #include "platform/BezierPath.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
@@ -89,19 +88,6 @@ double KRVDecodeDimensionDouble(pf::KeyedUnarchiver& coder, const QString& key)
         return value;
     coder.failWithError(QStringLiteral("the %1 of a dimension is no finite number").arg(key));
     return 0.0;
-}
-
-void KRVRegisterInverseTransform(KRVShape& shape, const pf::AffineTransform& transform,
-                                 unsigned long mode)
-{
-    pf::UndoManager* manager = shape.undoManager();
-    if (!manager || !manager->isUndoRegistrationEnabled())
-        return;
-    pf::AffineTransform inverse = transform;
-    if (!inverse.invert())
-        return;
-    manager->registerUndo(
-        shape, [inverse, mode](KRVShape& target) { target.transformate(inverse, mode); });
 }
 
 void KRVScaleDimensionStyle(KRVDimensionStyle* style, double newSize, double oldSize,

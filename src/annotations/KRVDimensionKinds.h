@@ -49,11 +49,6 @@ void KRVTrackDimensionHandle(KRVShape& shape, KRVDrawingView& view,
 // reads as 0.
 double KRVDecodeDimensionDouble(pf::KeyedUnarchiver& coder, const QString& key);
 
-// The transform's inverse, registered as the undo of a kind's transform (when registration
-// is on and the transform can be inverted).
-void KRVRegisterInverseTransform(KRVShape& shape, const pf::AffineTransform& transform,
-                                 unsigned long mode);
-
 // The style scaled by a kind's size ratio, new over old: its spaces, corners and extras are
 // full-size lengths and grow with the shape. A ratio that is no finite number (a shape of
 // size 0) leaves the style as it is.

@@ -10,6 +10,7 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVKeyedValues.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -267,13 +268,35 @@ void KRVDimensionStyle::arrowFillDrawStyle(int& style, int code)
     style = KRVArrow::arrowFillDrawStyle(code);
 }
 
+template <class Style> auto KRVDimensionStyle::scaledFields(Style& style)
+{
+    return std::array{&style.m_space1, &style.m_space2, &style.m_corner1,     &style.m_corner2,
+                      &style.m_extra1, &style.m_extra2, &style.m_arrow1Scale, &style.m_arrow2Scale};
+}
+
 void KRVDimensionStyle::transformateWithScale(double scale, unsigned long)
 {
     if (std::isnan(scale))
         return;
-    for (float* value : {&m_space1, &m_space2, &m_corner1, &m_corner2, &m_extra1, &m_extra2,
-                         &m_arrow1Scale, &m_arrow2Scale})
+    for (float* value : scaledFields(*this))
         *value = static_cast<float>(double(*value) * scale);
+}
+
+std::vector<float> KRVDimensionStyle::scaledValues() const
+{
+    std::vector<float> values;
+    for (const float* value : scaledFields(*this))
+        values.push_back(*value);
+    return values;
+}
+
+void KRVDimensionStyle::setScaledValues(const std::vector<float>& values)
+{
+    const auto fields = scaledFields(*this);
+    if (values.size() != fields.size())
+        return;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        *fields[i] = values[i];
 }
 
 void KRVDimensionStyle::setNilValueForKey(const QString& key)

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KRVArrow;
 class KRVDimension;
@@ -154,6 +155,9 @@ public:
     // Multiplies the eight lengths and scales (in double, stored as floats); NaN changes
     // nothing. No undo: the dimension's transform registers its own.
     void transformateWithScale(double scale, unsigned long mode) override;
+    // The six lengths, then the two scales.
+    std::vector<float> scaledValues() const override;
+    void setScaledValues(const std::vector<float>& values) override;
 
     // A beep, and the palette of the active window puts the field back; the style keeps its
     // value.
@@ -192,6 +196,8 @@ private:
     void setDsBitWithUndo(quint16 bit, bool on, void (KRVDimensionStyle::*setter)(bool));
     void setFloatWithUndo(float& field, float value, void (KRVDimensionStyle::*setter)(float));
     template <class F> void registerUndo(F action);
+    // The fields transformateWithScale multiplies, in the order of scaledValues.
+    template <class Style> static auto scaledFields(Style& style);
     // While undoing or redoing: the dimension's bounds and redraw.
     void refreshBoundsIfReplaying();
     bool isReplaying() const;

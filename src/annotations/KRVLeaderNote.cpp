@@ -134,9 +134,7 @@ void KRVLeaderNote::dragNobToPoint(unsigned long nob, KRVPoint point, bool shift
 // the font and the arrowhead take. A free text without an origin has nothing to probe.
 void KRVLeaderNote::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    registerUndo([before = leaderState()](KRVShape& shape) {
-        static_cast<KRVLeaderNote&>(shape).restoreLeaderState(before);
-    });
+    registerUndo(geometryRestore());
     vertexes()->usingTransform(transform);
     const double h = currentStringRect().size.height;
     const bool probes = isFollowingLine() ? vertexCount() >= 2 : KRVIsFoundPoint(numOrigin());

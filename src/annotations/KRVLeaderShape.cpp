@@ -217,11 +217,16 @@ KRVLeaderShape::LeaderState KRVLeaderShape::leaderState() const
             leaderRadius()};
 }
 
+KRVShape::GeometryRestore KRVLeaderShape::geometryRestore() const
+{
+    return [state = leaderState()](KRVShape& shape) {
+        static_cast<KRVLeaderShape&>(shape).restoreLeaderState(state);
+    };
+}
+
 void KRVLeaderShape::restoreLeaderState(const LeaderState& state)
 {
-    registerUndo([now = leaderState()](KRVShape& shape) {
-        static_cast<KRVLeaderShape&>(shape).restoreLeaderState(now);
-    });
+    registerUndo(geometryRestore());
     m_vertexes->vertexes() = state.points;
     storeFontSize(state.fontSize);
     storeStringAngle(state.stringAngle);

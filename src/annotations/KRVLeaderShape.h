@@ -72,6 +72,8 @@ public:
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
 
     void moveBySize(KRVSize delta) override;
+    // The vertexes, the text's origin, angle and size, the arrowhead's scale and the radius.
+    GeometryRestore geometryRestore() const override;
     // Whole when the rect holds the bounds. Otherwise the vertexes in the rect move, and a
     // free text whose rectangle lies wholly in it; the answer is KRVMoveElementWhole when
     // every vertex moved, Part when some did or only the text, None (and no undo step) when

@@ -111,10 +111,12 @@ public:
     // Maps the rectangle's corners and rebuilds origin, size and angle from them; undo puts
     // them back.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The origin, the font size, the angle and the points.
+    GeometryRestore geometryRestore() const override;
     // From the mapped corners p0 (minimum), p1 (along the width), p2 (along the height) and
     // p3 (the origin): the origin p3, the font size times |p0 p2| / oldHeight (kept when the
-    // old height is 0), the angle of p0 p1. Written directly.
-    void fitStringRectToPoints(const KRVFourPoints& points, double oldHeight);
+    // old height is 0), the angle of p0 p1. Written directly, without a refresh.
+    void fitStringRectToPoints(KRVFourPoints points, double oldHeight);
 
     void setFillColor(KRVFill fill) override;
     // Letters keep their place when the section's coordinates change.

@@ -58,10 +58,7 @@ void KRVLetter::moveBySize(KRVSize delta)
 // through the inverse: a transform that flattens the text has none.
 void KRVLetter::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    registerUndo([origin = origin(), size = fontSize(), angle = stringAngle(),
-                  points = p()](KRVShape& shape) {
-        static_cast<KRVLetter&>(shape).restoreTransformed(origin, size, angle, points);
-    });
+    registerUndo(geometryRestore());
     const KRVRect r = stringRect();
     const double minX = r.origin.x, minY = r.origin.y;
     const pf::AffineTransform& placed = stringTransform();
@@ -81,14 +78,16 @@ void KRVLetter::transformate(const pf::AffineTransform& transform, unsigned long
 
 // An empty line has no height to scale by: its size stays, as a dimension's does for a zero
 // width.
-void KRVLetter::fitStringRectToPoints(const KRVFourPoints& points, double oldHeight)
+//
+// The corners come as a copy and the origin is stored as it is. The origin's setter, while
+// Undo or Redo runs (a group's transform replayed), makes the bounds, which puts the corners of
+// the old frame into the points: read through a reference to them, the corners after it gave
+// the text the angle of its height and the size of its diagonal.
+void KRVLetter::fitStringRectToPoints(KRVFourPoints points, double oldHeight)
 {
-    KRVPoint newOrigin = points[3];
-    newOrigin.z = origin().z;
-    {
-        const pf::UndoRegistrationPause pause(undoManager());
-        setOrigin(newOrigin);
-    }
+    const double z = m_origin.z;
+    m_origin = points[3];
+    m_origin.z = z;
     if (oldHeight != 0) {
         const float height = static_cast<float>(KRVDistanceBetweenPoints(points[0], points[2]));
         storeFontSize(fontSize() * double(height) / oldHeight);
@@ -96,13 +95,18 @@ void KRVLetter::fitStringRectToPoints(const KRVFourPoints& points, double oldHei
     storeStringAngle(static_cast<float>(KRVAngleOfLine(points[0], points[1])));
 }
 
+KRVShape::GeometryRestore KRVLetter::geometryRestore() const
+{
+    return [origin = origin(), size = fontSize(), angle = stringAngle(),
+            points = p()](KRVShape& shape) {
+        static_cast<KRVLetter&>(shape).restoreTransformed(origin, size, angle, points);
+    };
+}
+
 void KRVLetter::restoreTransformed(KRVPoint origin, double fontSize, double angle,
                                    const KRVFourPoints& points)
 {
-    registerUndo([now = this->origin(), size = this->fontSize(), nowAngle = stringAngle(),
-                  nowPoints = p()](KRVShape& shape) {
-        static_cast<KRVLetter&>(shape).restoreTransformed(now, size, nowAngle, nowPoints);
-    });
+    registerUndo(geometryRestore());
     {
         const pf::UndoRegistrationPause pause(undoManager());
         setOrigin(origin);

@@ -65,6 +65,13 @@ public:
 
     // Multiplies the arrow scale (in double, stored as a float); NaN changes nothing.
     void transformateWithScale(double scale, unsigned long mode) override;
+    // The arrow scale.
+    std::vector<float> scaledValues() const override { return {m_arrow1Scale}; }
+    void setScaledValues(const std::vector<float>& values) override
+    {
+        if (values.size() == 1)
+            m_arrow1Scale = values.front();
+    }
 
     // A beep, and the palette of the active window puts the field back; nothing is stored.
     void setNilValueForKey(const QString& key) override;

@@ -378,9 +378,18 @@ long KRVStraightDimension::moveElementBySize(KRVSize delta, KRVRect rect)
     return KRVMoveElementPart;
 }
 
+KRVDimension::KindValuesRestore KRVStraightDimension::kindValuesRestore() const
+{
+    return [distance = m_distance, angle = m_angle](KRVDimension& dimension) {
+        auto& restored = static_cast<KRVStraightDimension&>(dimension);
+        restored.m_distance = distance;
+        restored.m_angle = angle;
+    };
+}
+
 void KRVStraightDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    KRVRegisterInverseTransform(*this, transform, mode);
+    registerUndo(geometryRestore());
     const double oldDistance = m_distance;
     setPAt3(point3());
     usingTransformToP(transform);

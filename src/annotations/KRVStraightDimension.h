@@ -122,6 +122,8 @@ public:
 protected:
     static pf::PropertyTableOf<KRVStraightDimension>&
     withScriptingProperties(pf::PropertyTableOf<KRVStraightDimension>&& table);
+    // The distance and the angle.
+    KindValuesRestore kindValuesRestore() const override;
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override
     {
         return std::make_shared<KRVStraightDimension>();

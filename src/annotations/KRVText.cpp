@@ -346,11 +346,16 @@ KRVText::TransformedState KRVText::transformedState() const
             m_insetHeight, radiusOfX(),     radiusOfY(), m_contents};
 }
 
+KRVShape::GeometryRestore KRVText::geometryRestore() const
+{
+    return [state = transformedState()](KRVShape& shape) {
+        static_cast<KRVText&>(shape).restoreTransformedState(state);
+    };
+}
+
 void KRVText::restoreTransformedState(const TransformedState& state)
 {
-    registerUndo([now = transformedState()](KRVShape& shape) {
-        static_cast<KRVText&>(shape).restoreTransformedState(now);
-    });
+    registerUndo(geometryRestore());
     {
         const pf::UndoRegistrationPause pause(undoManager());
         setRadiusOfX(state.radiusOfX);
@@ -376,9 +381,7 @@ void KRVText::transformate(const pf::AffineTransform& transform, unsigned long m
     if (mode > KRVTransformModeTranslation)
         return;
     const double oldHeight = rectangle().size.height;
-    registerUndo([before = transformedState()](KRVShape& shape) {
-        static_cast<KRVText&>(shape).restoreTransformedState(before);
-    });
+    registerUndo(geometryRestore());
     transformCorners(transform);
 
     const double factor = KRVRoundedToFloat(rectangle().size.height / oldHeight);

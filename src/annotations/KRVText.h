@@ -152,6 +152,8 @@ public:
     // fonts by new height / old height (not when the old height is 0 or the factor is no
     // finite number). Undo puts everything back as it was.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The rectangle's geometry with the insets, the corner radii and the text with its fonts.
+    GeometryRestore geometryRestore() const override;
 
     static QStringList keysForCopyProperties();
     static QStringList keysForStoreProperties();

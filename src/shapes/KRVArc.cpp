@@ -368,17 +368,20 @@ void KRVArc::transformate(const pf::AffineTransform& transform, unsigned long)
         mapped[1].z = mapped[2].z;
         mapped[2] = start;
     }
-    registerUndo(
-        [old = p()](KRVShape& shape) { static_cast<KRVArc&>(shape).restoreGeometry(old); });
+    registerUndo(geometryRestore());
     setP(mapped);
     makeRealBounds();
     didChangeBounds();
 }
 
+KRVShape::GeometryRestore KRVArc::geometryRestore() const
+{
+    return [points = p()](KRVShape& shape) { static_cast<KRVArc&>(shape).restoreGeometry(points); };
+}
+
 void KRVArc::restoreGeometry(const KRVFourPoints& points)
 {
-    registerUndo(
-        [now = p()](KRVShape& shape) { static_cast<KRVArc&>(shape).restoreGeometry(now); });
+    registerUndo(geometryRestore());
     setP(points);
     makeRealBounds();
     didChangeBounds();

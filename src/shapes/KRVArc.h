@@ -115,6 +115,7 @@ public:
     // Undoable in every condition; undo puts the very points back. A mirroring transform
     // exchanges the ends so that the arc keeps its flag and covers the mirrored piece.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    GeometryRestore geometryRestore() const override;
     // The radius grown or shrunk by the distance (shrunk when the side point lies inside the
     // circle), both directions kept. An inward offset that leaves no radius is refused.
     bool offsetTransformate(double distance, KRVPoint sidePoint) override;

@@ -324,12 +324,7 @@ KRVPoint KRVEllipseArc::surfaceSnappedPoint(const KRVSnappedShape&) const
 // the frame by a further quarter).
 void KRVEllipseArc::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    registerUndo([rectangle = rectangle(), angle = rotationAngle(), points = p(),
-                  start = m_startAngle, end = m_endAngle,
-                  clockwise = m_clockwise](KRVShape& shape) {
-        static_cast<KRVEllipseArc&>(shape).restoreArcGeometry(rectangle, angle, points, start, end,
-                                                              clockwise);
-    });
+    registerUndo(geometryRestore());
     const CornerTransform result = transformCorners(transform);
     int quarterTurns = result.quarterTurns;
     if (result.mirrored)
@@ -350,16 +345,20 @@ void KRVEllipseArc::transformate(const pf::AffineTransform& transform, unsigned 
     didChangeBounds();
 }
 
+KRVShape::GeometryRestore KRVEllipseArc::geometryRestore() const
+{
+    return [rectangle = rectangle(), angle = rotationAngle(), points = p(), start = m_startAngle,
+            end = m_endAngle, clockwise = m_clockwise](KRVShape& shape) {
+        static_cast<KRVEllipseArc&>(shape).restoreArcGeometry(rectangle, angle, points, start, end,
+                                                              clockwise);
+    };
+}
+
 void KRVEllipseArc::restoreArcGeometry(const KRVRect& rectangle, double angle,
                                        const KRVFourPoints& points, double startAngle,
                                        double endAngle, bool clockwise)
 {
-    registerUndo([now = this->rectangle(), nowAngle = rotationAngle(), nowPoints = p(),
-                  start = m_startAngle, end = m_endAngle,
-                  direction = m_clockwise](KRVShape& shape) {
-        static_cast<KRVEllipseArc&>(shape).restoreArcGeometry(now, nowAngle, nowPoints, start, end,
-                                                              direction);
-    });
+    registerUndo(geometryRestore());
     m_startAngle = startAngle;
     m_endAngle = endAngle;
     m_clockwise = clockwise;

@@ -91,6 +91,8 @@ public:
     KRVPoint surfaceSnappedPoint(const KRVSnappedShape& record) const override;
 
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The rectangle's geometry with the angles and the direction.
+    GeometryRestore geometryRestore() const override;
     void resizeByMouseDragged(const pf::Event& event, unsigned long nob,
                               KRVDrawingView& view) override;
 

@@ -97,6 +97,8 @@ std::shared_ptr<KRVDocument> KRVGroup::document() const
     return general ? general->document() : nullptr;
 }
 
+// Clip mode takes its bounds from the last member alone: an undone or redone change of mode
+// makes them again, as the palette that made the change did.
 void KRVGroup::setDrawMode(unsigned long mode)
 {
     if (mode != m_drawMode)
@@ -105,7 +107,9 @@ void KRVGroup::setDrawMode(unsigned long mode)
         });
     m_drawMode = mode;
     clearCacheValue();
-    refreshIfUndoingOrRedoing();
+    const pf::UndoManager* manager = undoManager();
+    if (manager && (manager->isUndoing() || manager->isRedoing()))
+        refreshFromMembers();
 }
 
 void KRVGroup::setBlendMode(unsigned long mode)
@@ -255,23 +259,31 @@ void KRVGroup::setShapeCondition(quint32 condition)
 void KRVGroup::makeRealBounds()
 {
     if (m_drawMode == KRVGroupDrawModeClip) {
-        const std::shared_ptr<KRVShape> last = lastShape();
-        if (!last) {
+        if (const std::shared_ptr<KRVShape> last = lastShape()) {
+            last->makeRealBounds();
+            setRealBounds(boundsOfMembers());
+            last->clearCacheValue();
+        } else {
             setRealBounds(KRVRect{});
-            return;
         }
-        last->makeRealBounds();
-        setRealBounds(last->realBounds());
-        last->clearCacheValue();
         return;
     }
-    KRVRect bounds;
-    for (const std::shared_ptr<KRVShape>& child : m_children) {
+    for (const std::shared_ptr<KRVShape>& child : m_children)
         child->makeRealBounds();
+    setRealBounds(boundsOfMembers());
+}
+
+KRVRect KRVGroup::boundsOfMembers() const
+{
+    if (m_drawMode == KRVGroupDrawModeClip) {
+        const std::shared_ptr<KRVShape> last = lastShape();
+        return last ? last->realBounds() : KRVRect{};
+    }
+    KRVRect bounds;
+    for (const std::shared_ptr<KRVShape>& child : m_children)
         bounds = KRVEqualRects(bounds, KRVRect{}) ? child->realBounds()
                                                   : KRVUnionRect(bounds, child->realBounds());
-    }
-    setRealBounds(bounds);
+    return bounds;
 }
 
 std::optional<pf::BezierPath> KRVGroup::bezierPathWithRatio(float ratio)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct Sfigloc_StructDF;
@@ -38,8 +39,15 @@ inline constexpr unsigned long KRVGroupDrawModeBlend = 3;  // the last member bl
 // default "reflectChildren" is on, every member's first (each member registering its own
 // undo); the group's own hatch item is never changed there.
 //
-// Caches: the outline (the members that are areas, one path) and the masked picture; both
-// are dropped by clearCacheValue, which moves, transforms and mode changes send.
+// Caches: the bounds, the outline (the members that are areas, one path) and the masked
+// picture, all made from the members. A group's own moves, transforms and mode changes make
+// them again at their end; a member changed by anything else (a script, a palette, Undo or
+// Redo of the member's own change) tells the group, which makes them again then.
+//
+// Undo of the group's moves and transforms puts every member's geometry back as it was
+// (geometryRestore), in one step: mapping the members back through the inverse would leave
+// them off by rounding, or wrong for the kinds whose transform is no linear map of their
+// values.
 class KRVGroup : public KRVShape, public KRVScriptContainer {
     PF_KEY_VALUE_CODING
 public:
@@ -180,13 +188,15 @@ public:
     // The group as a whole ("shapeType" object, "object" the group), never a member's element.
     bool isElementUnderPoint(KRVPoint point, double range, QVariantMap& record) override;
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
-    // One undo step; the members register nothing of their own.
+    // One undo step, in every condition; the members register nothing of their own.
     void moveBySize(KRVSize delta) override;
     // Whole (rect holds the group), part (the members' elements in the rect) or none. A member
     // that must become another kind of shape is replaced in place; undo puts it back.
     long moveElementBySize(KRVSize delta, KRVRect rect) override;
-    // Registers its inverse in every condition.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // Every member's geometry (nested groups' members included); putting it back makes the
+    // group's caches and bounds again.
+    GeometryRestore geometryRestore() const override;
     void resizeByMouseDragged(const pf::Event& event, unsigned long nob,
                               KRVDrawingView& view) override;
 
@@ -262,10 +272,30 @@ private:
     // Undo and redo of a member replaced during an element move: the member at the index
     // becomes the shape, registering the one it replaces.
     void replaceChildAtIndex(std::size_t index, const std::shared_ptr<KRVShape>& shape);
-    // An undo action that remakes the group's caches and bounds after its members changed on
-    // their own; replayed, it registers itself again.
-    void registerRefresh();
-    void refreshAfterMembersChanged();
+    // Each member with the restore of its geometry.
+    using MemberGeometries = std::vector<std::pair<std::shared_ptr<KRVShape>, GeometryRestore>>;
+    // Puts the members' geometry back, registering the geometry it replaces as one action;
+    // caches and bounds made again, redrawn.
+    void restoreMembers(const MemberGeometries& members);
+    // Caches and bounds made from the members, the group redrawn: the end of every change of
+    // the group's members.
+    void refreshFromMembers();
+    // The bounds by the rule of the draw mode from the members' bounds as they are.
+    KRVRect boundsOfMembers() const;
+    // A member changed: the group follows, unless it is changing its members itself (it
+    // follows at the end of that).
+    void memberDidChange(bool boundsChanged) override;
+    // Holds the members' reports while the group changes them itself.
+    class MemberChangesHeld {
+    public:
+        explicit MemberChangesHeld(KRVGroup& group) : m_group(group) { ++m_group.m_heldChanges; }
+        ~MemberChangesHeld() { --m_group.m_heldChanges; }
+        MemberChangesHeld(const MemberChangesHeld&) = delete;
+        MemberChangesHeld& operator=(const MemberChangesHeld&) = delete;
+
+    private:
+        KRVGroup& m_group;
+    };
     // Whether the shape is this group or holds it at any depth.
     bool isOrContains(const KRVShape& shape) const;
 
@@ -275,4 +305,5 @@ private:
     unsigned long m_drawMode = KRVGroupDrawModeNormal;
     unsigned long m_blendMode = 0;
     std::optional<MaskedImage> m_maskedImage;
+    int m_heldChanges = 0;
 };

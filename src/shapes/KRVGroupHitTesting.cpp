@@ -65,29 +65,24 @@ bool KRVGroup::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceive
 
 void KRVGroup::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     {
+        const MemberChangesHeld held(*this);
         const pf::UndoRegistrationPause pause(undoManager());
         for (const std::shared_ptr<KRVShape>& child : m_children)
             child->moveBySize(delta);
     }
-    clearCacheValue();
-    makeRealBounds();
-    didChangeBounds();
+    refreshFromMembers();
 }
 
-// The inverse is registered only when something moved (as every shape does): registered for
+// The undo is registered only when something moved (as every shape does it): registered for
 // a group that stayed, its undo would move whatever lies in the shifted rect by then. So a
 // rect that meets the group's bounds but holds no element of a member answers
 // KRVMoveElementNone, as a rect that misses the group does. The members move with
-// registration off; the group's inverse is the one record of the move.
+// registration off; the group's restore of their geometry is the one record of the move.
 long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
 {
-    const KRVSize back{-delta.width, -delta.height};
     if (KRVContainsRect(rect, realBounds())) {
-        registerUndo([back](KRVShape& shape) { shape.moveBySize(back); });
-        const pf::UndoRegistrationPause pause(undoManager());
         moveBySize(delta);
         return KRVMoveElementWhole;
     }
@@ -97,9 +92,11 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
     // A member that answers KRVMoveElementReplace is replaced in place by the shape the base
     // command builds from its moved points; the member itself gets its points back, so that
     // the undo can put it back as it was.
+    GeometryRestore before = geometryRestore();
     std::vector<std::pair<std::size_t, std::shared_ptr<KRVShape>>> replaced;
     bool moved = false;
     {
+        const MemberChangesHeld held(*this);
         const pf::UndoRegistrationPause pause(undoManager());
         for (std::size_t index = 0; index < m_children.size(); ++index) {
             const std::shared_ptr<KRVShape> child = m_children[index];
@@ -121,57 +118,71 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
     }
     if (!moved)
         return KRVMoveElementNone;
-    // Registered before the move back, so that undo first moves the elements back (the
-    // replacement's among them) and then restores the members that were replaced.
+    // The members' geometry before the move is put back after the members that were replaced:
+    // the originals kept theirs, and the others go back to what they were exactly.
+    registerUndo(std::move(before));
     for (const auto& entry : replaced)
         registerUndo([index = entry.first, original = entry.second](KRVShape& shape) {
             static_cast<KRVGroup&>(shape).replaceChildAtIndex(index, original);
         });
-    KRVRect shifted = rect;
-    shifted.origin.x += delta.width;
-    shifted.origin.y += delta.height;
-    registerUndo([back, shifted](KRVShape& shape) { shape.moveElementBySize(back, shifted); });
-    clearCacheValue();
-    makeRealBounds();
-    didChangeBounds();
+    refreshFromMembers();
     return KRVMoveElementPart;
 }
 
-// Undo maps the members back through the inverse. A transform without one (a scale by 0)
-// cannot be undone that way: the members then register their own restorations, between two
-// refreshes of the group, so that whichever way the step is replayed the group's bounds are
-// remade after its members have changed.
+// Registered in every condition, also for a transform without an inverse (a scale by 0).
 void KRVGroup::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    pf::AffineTransform inverse = transform;
-    const bool invertible = inverse.invert();
-    if (invertible)
-        registerUndo([inverse, mode](KRVShape& shape) { shape.transformate(inverse, mode); });
-    else
-        registerRefresh();
+    registerUndo(geometryRestore());
     {
-        const pf::UndoRegistrationPause pause(invertible ? undoManager() : nullptr);
+        const MemberChangesHeld held(*this);
+        const pf::UndoRegistrationPause pause(undoManager());
         for (const std::shared_ptr<KRVShape>& child : m_children)
             child->transformate(transform, mode);
     }
-    if (!invertible)
-        registerRefresh();
+    refreshFromMembers();
+}
+
+KRVShape::GeometryRestore KRVGroup::geometryRestore() const
+{
+    MemberGeometries members;
+    members.reserve(m_children.size());
+    for (const std::shared_ptr<KRVShape>& child : m_children)
+        members.emplace_back(child, child->geometryRestore());
+    return [members = std::move(members)](KRVShape& shape) {
+        static_cast<KRVGroup&>(shape).restoreMembers(members);
+    };
+}
+
+void KRVGroup::restoreMembers(const MemberGeometries& members)
+{
+    registerUndo(geometryRestore());
+    {
+        const MemberChangesHeld held(*this);
+        const pf::UndoRegistrationPause pause(undoManager());
+        for (const auto& [member, restore] : members)
+            restore(*member);
+    }
+    refreshFromMembers();
+}
+
+void KRVGroup::refreshFromMembers()
+{
     clearCacheValue();
     makeRealBounds();
     didChangeBounds();
 }
 
-void KRVGroup::registerRefresh()
+// Only the group's caches and bounds: the member made its own bounds before it told.
+void KRVGroup::memberDidChange(bool boundsChanged)
 {
-    registerUndo(
-        [](KRVShape& shape) { static_cast<KRVGroup&>(shape).refreshAfterMembersChanged(); });
-}
-
-void KRVGroup::refreshAfterMembersChanged()
-{
-    registerRefresh();
+    if (m_heldChanges > 0)
+        return;
     clearCacheValue();
-    makeRealBounds();
+    if (!boundsChanged) {
+        didChange();
+        return;
+    }
+    setRealBounds(boundsOfMembers());
     didChangeBounds();
 }
 

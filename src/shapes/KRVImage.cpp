@@ -219,16 +219,14 @@ bool KRVImage::offsetTransformate(double, KRVPoint)
 // own. Points that are no finite numbers leave the image as it was.
 void KRVImage::transformate(const pf::AffineTransform& transform, unsigned long)
 {
+    GeometryRestore restore = geometryRestore();
     const KRVFourPoints before = p();
     usingTransformToP(transform);
     if (!imagePointsAreFinite(p())) {
         setP(before);
         return;
     }
-    registerUndo([rectangle = rectangle(), angle = rotationAngle(), points = before,
-                  flipped = m_flippedVertically](KRVShape& shape) {
-        static_cast<KRVImage&>(shape).restoreImageGeometry(rectangle, angle, points, flipped);
-    });
+    registerUndo(std::move(restore));
 
     if (!isClockWise()) {
         swapAt(0, 3);
@@ -252,13 +250,18 @@ void KRVImage::transformate(const pf::AffineTransform& transform, unsigned long)
     didChangeBounds();
 }
 
+KRVShape::GeometryRestore KRVImage::geometryRestore() const
+{
+    return [rectangle = rectangle(), angle = rotationAngle(), points = p(),
+            flipped = m_flippedVertically](KRVShape& shape) {
+        static_cast<KRVImage&>(shape).restoreImageGeometry(rectangle, angle, points, flipped);
+    };
+}
+
 void KRVImage::restoreImageGeometry(const KRVRect& rectangle, double angle,
                                     const KRVFourPoints& points, bool flippedVertically)
 {
-    registerUndo([now = this->rectangle(), nowAngle = rotationAngle(), nowPoints = p(),
-                  nowFlipped = m_flippedVertically](KRVShape& shape) {
-        static_cast<KRVImage&>(shape).restoreImageGeometry(now, nowAngle, nowPoints, nowFlipped);
-    });
+    registerUndo(geometryRestore());
     storeGeometry(rectangle, angle);
     m_flippedVertically = flippedVertically;
     clearCacheValue();

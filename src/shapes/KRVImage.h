@@ -101,6 +101,8 @@ public:
     bool offsetTransformate(double distance, KRVPoint sidePoint) override;
     // See the class comment. The corner radii are not touched and the mode does not matter.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The rectangle's geometry with the mirror.
+    GeometryRestore geometryRestore() const override;
 
     // The shadow and the picture at its opacity in the normal and resizing conditions (no
     // shadow while resizing); the frame of the rectangle in the effective stroke width and

@@ -268,10 +268,7 @@ void KRVMarker::transformate(const pf::AffineTransform& transform, unsigned long
     if (!markerPointIsFinite(center) || !std::isfinite(scale) || !std::isfinite(angle))
         return;
 
-    registerUndo(
-        [center = m_centerPoint, scale = m_markerScale, angle = m_rotatedAngle](KRVShape& shape) {
-            static_cast<KRVMarker&>(shape).restoreGeometry(center, scale, angle);
-        });
+    registerUndo(geometryRestore());
     center.z = c.z;
     m_centerPoint = center;
     m_markerScale = scale;
@@ -280,12 +277,17 @@ void KRVMarker::transformate(const pf::AffineTransform& transform, unsigned long
     didChangeBounds();
 }
 
+KRVShape::GeometryRestore KRVMarker::geometryRestore() const
+{
+    return
+        [center = m_centerPoint, scale = m_markerScale, angle = m_rotatedAngle](KRVShape& shape) {
+            static_cast<KRVMarker&>(shape).restoreGeometry(center, scale, angle);
+        };
+}
+
 void KRVMarker::restoreGeometry(KRVPoint center, float scale, float angle)
 {
-    registerUndo([now = m_centerPoint, nowScale = m_markerScale,
-                  nowAngle = m_rotatedAngle](KRVShape& shape) {
-        static_cast<KRVMarker&>(shape).restoreGeometry(now, nowScale, nowAngle);
-    });
+    registerUndo(geometryRestore());
     m_centerPoint = center;
     m_markerScale = scale;
     m_rotatedAngle = angle;

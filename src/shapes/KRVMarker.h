@@ -81,6 +81,8 @@ public:
     // as its mirror image lies, since every figure is symmetric about its own y axis. The mode
     // does not matter. Undo puts the very values back.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The centre, scale and angle.
+    GeometryRestore geometryRestore() const override;
 
     // The base copy, then the marker's copy list with registration off; the centre travels as
     // its text form.

@@ -274,9 +274,7 @@ void KRVPart::moveBySize(KRVSize delta)
 // does not have.
 void KRVPart::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    registerUndo([old = placement()](KRVShape& shape) {
-        static_cast<KRVPart&>(shape).restorePlacement(old);
-    });
+    registerUndo(geometryRestore());
     conversionPartValuesToPoints();
     usingTransformToP(transform);
     conversionPointsToPartValues();
@@ -284,11 +282,16 @@ void KRVPart::transformate(const pf::AffineTransform& transform, unsigned long)
     didChangeBounds();
 }
 
+KRVShape::GeometryRestore KRVPart::geometryRestore() const
+{
+    return [values = placement()](KRVShape& shape) {
+        static_cast<KRVPart&>(shape).restorePlacement(values);
+    };
+}
+
 void KRVPart::restorePlacement(const Placement& values)
 {
-    registerUndo([now = placement()](KRVShape& shape) {
-        static_cast<KRVPart&>(shape).restorePlacement(now);
-    });
+    registerUndo(geometryRestore());
     m_positionX = values.positionX;
     m_positionY = values.positionY;
     m_angle = values.angle;

@@ -118,6 +118,8 @@ public:
     void moveBySize(KRVSize delta) override;
     // The corners are mapped and the values read back from them. Undo puts the values back.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The placement: position, angle and ratios.
+    GeometryRestore geometryRestore() const override;
 
     static QStringList keysForStoreProperties();
     static QStringList keysForCopyProperties();

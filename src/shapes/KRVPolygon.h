@@ -178,6 +178,8 @@ public:
     // they were, so that a transform without an inverse (a flattening) is undone too. The
     // mode makes no difference.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The points of the outline and the holes.
+    GeometryRestore geometryRestore() const override;
     // The parallel outline at the distance on the side of the point, holes offset the other
     // way, loops cut off by the overlap removal becoming holes. The new outline is set
     // undoably, the holes are stored without undo. False, nothing changed, for an outline of

@@ -104,9 +104,7 @@ void KRVPolygon::moveVertexesBySize(const std::vector<MovedVertexes>& moves, KRV
 
 void KRVPolygon::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    registerUndo([before = snapshotOfLines()](KRVShape& shape) {
-        static_cast<KRVPolygon&>(shape).restoreLines(before);
-    });
+    registerUndo(geometryRestore());
     for (const std::shared_ptr<KRVVertexes>& line : allLines())
         line->usingTransform(transform);
     refreshGeometry();
@@ -118,6 +116,13 @@ std::vector<KRVPolygon::VertexesSnapshot> KRVPolygon::snapshotOfLines() const
     for (const std::shared_ptr<KRVVertexes>& line : allLines())
         snapshots.push_back({line, line->vertexes()});
     return snapshots;
+}
+
+KRVShape::GeometryRestore KRVPolygon::geometryRestore() const
+{
+    return [lines = snapshotOfLines()](KRVShape& shape) {
+        static_cast<KRVPolygon&>(shape).restoreLines(lines);
+    };
 }
 
 void KRVPolygon::restoreLines(const std::vector<VertexesSnapshot>& snapshots)

@@ -407,6 +407,19 @@ void KRVRectangle::restoreGeometry(const KRVRect& rectangle, double angle,
     didChangeBounds();
 }
 
+// The radii are part of it: a scaled rounded rectangle widens them, without entries of their
+// own while its group holds the registration.
+KRVShape::GeometryRestore KRVRectangle::geometryRestore() const
+{
+    return [rectangle = m_rectangle, angle = m_rotationAngle, points = p(), radiusX = m_radiusOfX,
+            radiusY = m_radiusOfY](KRVShape& shape) {
+        auto& restored = static_cast<KRVRectangle&>(shape);
+        restored.setRadiusOfX(radiusX);
+        restored.setRadiusOfY(radiusY);
+        restored.restoreGeometry(rectangle, angle, points);
+    };
+}
+
 // An offset that would leave no width or no height is refused (answer false, nothing
 // changed): the rectangle would turn inside out. That is an inward one larger than half a
 // side, or an outward one by a negative distance of that size.

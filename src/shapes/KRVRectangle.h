@@ -116,6 +116,8 @@ public:
     // Moves and transforms.
     void moveBySize(KRVSize delta) override;
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The rectangle, the angle, the points and the corner radii.
+    GeometryRestore geometryRestore() const override;
     bool offsetTransformate(double distance, KRVPoint sidePoint) override;
     long moveElementBySize(KRVSize delta, KRVRect rect) override;
 

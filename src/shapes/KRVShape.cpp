@@ -898,6 +898,7 @@ void KRVShape::didChange()
 {
     if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
         section->refreshGraphicViewWithRect(drawingBounds());
+    tellGroupOfChange(false);
 }
 
 void KRVShape::didChangeBounds()
@@ -906,6 +907,17 @@ void KRVShape::didChangeBounds()
     if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
         section->refreshGraphicViewWithRect(KRVUnionOfDisplayRects(m_oldDrawingBounds, current));
     m_oldDrawingBounds = current;
+    tellGroupOfChange(true);
+}
+
+// A member changed by a script, a palette, Undo or Redo, not by its group: the group's bounds,
+// outline and masked picture were made from the member as it was.
+void KRVShape::tellGroupOfChange(bool boundsChanged)
+{
+    if (!isChild())
+        return;
+    if (const std::shared_ptr<KRVShape> group = parents())
+        group->memberDidChange(boundsChanged);
 }
 
 const pf::PropertyTable& KRVShape::staticPropertyTable()

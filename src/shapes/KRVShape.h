@@ -614,7 +614,8 @@ public:
                            float ratio);
 
     // Redraw requests to the section: the drawing bounds, or the union of the bounds at the
-    // last geometry change and now.
+    // last geometry change and now. Every change of a shape ends in one of them, so a group
+    // member also tells its group here, which drops what it made from its members.
     void didChange();
     void didChangeBounds();
 
@@ -725,8 +726,17 @@ public:
     void relativeMoveP(KRVSize delta);
     // Maps the four points only: no undo, bounds or redraw.
     virtual void usingTransformToP(const pf::AffineTransform& transform);
-    // Maps the shape; registers the inverse unless the condition is normal.
+    // Maps the shape; registers its geometry's restore unless the condition is normal.
     virtual void transformate(const pf::AffineTransform& transform, unsigned long mode);
+    // The shape's geometry as it is now, taken whole: its points and whatever its kind keeps in
+    // step with them (a rectangle and its angle and radii, a text's size and angle, a
+    // dimension's style lengths), as an action that puts it back exactly, makes the bounds and
+    // redraws; run while registration is on it registers its own opposite. The undo of moves
+    // and transforms: an inverse transform gives a shape back only up to rounding, not at all
+    // after a flattening one, and wrongly for kinds whose transform is no linear map of their
+    // values. The base takes the four points.
+    using GeometryRestore = std::function<void(KRVShape&)>;
+    virtual GeometryRestore geometryRestore() const;
     // The offset form of the shape; false in the base.
     virtual bool offsetTransformate(double distance, KRVPoint sidePoint);
     // Moves what of the shape lies in the rect (KRVMoveElement…); undoable when something
@@ -920,6 +930,10 @@ protected:
     template <class F> void registerUndo(F action);
     // didChange while the undo manager undoes or redoes.
     void refreshIfUndoingOrRedoing();
+    // One of the shape's members changed: its drawing, and with boundsChanged its bounds
+    // too. A shape that keeps values made from its members (a group) drops them; nothing in
+    // the base.
+    virtual void memberDidChange(bool /*boundsChanged*/) {}
 
     // The section whose rules draw the shape in the view: the previews show a section of
     // their own, every other view the shape's.
@@ -941,6 +955,8 @@ protected:
 private:
     // Undo and redo of a base transform: puts the points back, registering the ones replaced.
     void restorePointsOfTransform(const KRVFourPoints& points);
+    // Tells the group the shape is a member of that it changed.
+    void tellGroupOfChange(bool boundsChanged);
 
     double zoomFactorOfSection() const;
     // drawOutlinesInView's drawing; the fill path may be the stroke path itself (or null).

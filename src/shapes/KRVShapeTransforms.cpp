@@ -36,15 +36,20 @@ void KRVShape::usingTransformToP(const pf::AffineTransform& transform)
 void KRVShape::transformate(const pf::AffineTransform& transform, unsigned long)
 {
     if (shapeCondition() != KRVShapeConditionNormal)
-        registerUndo([old = m_p](KRVShape& shape) { shape.restorePointsOfTransform(old); });
+        registerUndo(KRVShape::geometryRestore());
     usingTransformToP(transform);
     makeRealBounds();
     didChangeBounds();
 }
 
+KRVShape::GeometryRestore KRVShape::geometryRestore() const
+{
+    return [points = m_p](KRVShape& shape) { shape.restorePointsOfTransform(points); };
+}
+
 void KRVShape::restorePointsOfTransform(const KRVFourPoints& points)
 {
-    registerUndo([now = m_p](KRVShape& shape) { shape.restorePointsOfTransform(now); });
+    registerUndo(KRVShape::geometryRestore());
     m_p = points;
     makeRealBounds();
     didChangeBounds();

@@ -232,6 +232,8 @@ public:
                               KRVDrawingView& view) override;
     // Every anchor and control point mapped; the mode plays no part.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The anchors and control points of the outline and the holes.
+    GeometryRestore geometryRestore() const override;
     // Outline and holes replaced by their offset at the distance on the side of the point;
     // false, and the spline as it was, when the offset cannot be made.
     bool offsetTransformate(double distance, KRVPoint sidePoint) override;

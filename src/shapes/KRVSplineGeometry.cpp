@@ -111,9 +111,7 @@ void KRVSpline::transformate(const pf::AffineTransform& transform, unsigned long
                                       "mapping, ignoring call";
         return;
     }
-    registerUndo([old = anchorPositions()](KRVShape& shape) {
-        static_cast<KRVSpline&>(shape).restoreAnchorPositions(old);
-    });
+    registerUndo(geometryRestore());
     for (const std::shared_ptr<KRVCurves>& curve : allCurves())
         curve->usingTransform(transform);
     makeRealBounds();
@@ -133,11 +131,16 @@ std::vector<KRVSpline::AnchorPositions> KRVSpline::anchorPositions() const
     return positions;
 }
 
+KRVShape::GeometryRestore KRVSpline::geometryRestore() const
+{
+    return [positions = anchorPositions()](KRVShape& shape) {
+        static_cast<KRVSpline&>(shape).restoreAnchorPositions(positions);
+    };
+}
+
 void KRVSpline::restoreAnchorPositions(const std::vector<AnchorPositions>& positions)
 {
-    registerUndo([now = anchorPositions()](KRVShape& shape) {
-        static_cast<KRVSpline&>(shape).restoreAnchorPositions(now);
-    });
+    registerUndo(geometryRestore());
     for (const AnchorPositions& position : positions) {
         const KRVAnchorArray& anchors = position.curve->curves();
         for (std::size_t i = 0; i < std::min(anchors.size(), position.anchors.size()); ++i)

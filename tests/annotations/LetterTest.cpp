@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 
 using annotationtest::LetterInSection;
@@ -115,6 +114,37 @@ TEST(Letter, MirroringLeftToRightTurnsTheTextHalfRound)
     EXPECT_NEAR(fixture.letter->stringAngle(), 180, 1e-9);
     shapetest::expectPointNear(fixture.letter->origin(), -10, 20);
     EXPECT_NEAR(fixture.letter->fontSize(), 8, 1e-5);
+}
+
+// Regression: turned while Undo or Redo replayed a step (a group's turn undone through its
+// inverse), a text came out a quarter turn further round and larger by its diagonal over its
+// height: the origin's setter made the bounds, which put the corners of the old frame into the
+// points the new angle and size were then read from.
+TEST(Letter, ATurnReplayedByUndoIsTheTurnMadeDirectly)
+{
+    pf::AffineTransform turn;
+    turn.translateXBy(12, 22);
+    turn.rotateByDegrees(-15);
+    turn.translateXBy(-12, -22);
+    LetterInSection direct(QStringLiteral("Ab"), KRVMakePoint(10, 20));
+    LetterInSection replayed(QStringLiteral("Ab"), KRVMakePoint(10, 20));
+    for (LetterInSection* fixture : {&direct, &replayed}) {
+        const pf::UndoRegistrationPause pause(&fixture->undo());
+        fixture->letter->setFontSize(14);
+        fixture->letter->setStringAngle(15);
+        fixture->letter->clearCacheValue();
+        fixture->letter->clearCacheStringRect();
+        fixture->letter->makeRealBounds();
+    }
+    direct.letter->transformate(turn, KRVTransformModeRotation);
+    replayed.undo().registerUndo(*replayed.letter, [turn](KRVShape& shape) {
+        shape.transformate(turn, KRVTransformModeRotation);
+    });
+    replayed.undoStep();
+    EXPECT_NEAR(replayed.letter->stringAngle(), 0, 1e-5);
+    EXPECT_EQ(replayed.letter->stringAngle(), direct.letter->stringAngle());
+    EXPECT_EQ(replayed.letter->fontSize(), direct.letter->fontSize());
+    EXPECT_EQ(replayed.letter->origin(), direct.letter->origin());
 }
 
 TEST(Letter, TransformingAnEmptyLetterKeepsItsSize)

@@ -288,6 +288,55 @@ TEST(StraightDimension, ScalingScalesTheStyleByNewOverOld)
     EXPECT_FLOAT_EQ(fixture.style->corner1(), 3);
 }
 
+// Regression: the undo mapped the dimension back through the inverse transform, which brought
+// its style's lengths back only as near as single precision gets from 0.3 and its points as
+// near as the round trip allowed. Undo and Redo now give the stored states exactly.
+TEST(StraightDimension, ATransformIsUndoneAndRedoneToTheVeryValues)
+{
+    StraightFixture fixture;
+    fixture.set([](KRVStraightDimension& d, KRVDimensionStyle& s) {
+        s.setSpace1(1.1f);
+        s.setExtra2(0.7f);
+        d.setIsFollowingLine(false);
+        d.setNumOrigin({40.1, 12.3, 0});
+    });
+    const QByteArray before = fixture.archived();
+    pf::AffineTransform transform;
+    transform.rotateByDegrees(17);
+    transform.scaleXBy(0.3, 0.3);
+    fixture.dimension->transformate(transform, KRVTransformModeScaling);
+    ASSERT_TRUE(fixture.stepRecorded());
+    const QByteArray after = fixture.archived();
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+        fixture.undo().undo();
+        EXPECT_EQ(fixture.archived(), before);
+        fixture.undo().redo();
+        EXPECT_EQ(fixture.archived(), after);
+    }
+}
+
+// Regression: a scaled text kept the size measured at its old font, and with it the old box and
+// bounds, until something else made it measure again.
+TEST(StraightDimension, AScaledFreeTextIsMeasuredAtItsNewSize)
+{
+    StraightFixture fixture;
+    fixture.set([](KRVStraightDimension& d, KRVDimensionStyle&) {
+        d.setIsFollowingLine(false);
+        d.setNumOrigin({40, 12, 0});
+    });
+    const double width = fixture.dimension->currentStringSize().width;
+    ASSERT_GT(width, 0);
+    pf::AffineTransform twice;
+    twice.scaleBy(2);
+    fixture.dimension->transformate(twice, KRVTransformModeScaling);
+    EXPECT_NEAR(fixture.dimension->currentStringSize().width / width, 2, 0.1);
+    const KRVRect scaled = fixture.dimension->realBounds();
+    fixture.dimension->clearCacheStringSize();
+    fixture.dimension->makeRealBounds();
+    EXPECT_EQ(fixture.dimension->realBounds(), scaled);
+}
+
 TEST(StraightDimension, SettersRegisterOnlyRealChanges)
 {
     StraightFixture fixture;

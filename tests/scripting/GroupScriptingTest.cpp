@@ -1,5 +1,6 @@
 #include "ScriptedSection.h"
 #include "annotations/KRVText.h"
+#include "geometry/GeometryTestSupport.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVShapeManager.h"
@@ -317,9 +318,65 @@ TEST(GroupScripting, RefreshRemakesTheBoundsAfterAMemberMoved)
     const auto rect = std::dynamic_pointer_cast<KRVRectangle>(
         s.makeMember(QStringLiteral("rect"), rectRecord(0, 0, 1, 1)));
     ASSERT_TRUE(rect);
-    rect->setRectangle(KRVMakeRect(0, 0, 8, 1));
+    // The stored form's setter tells nobody.
+    rect->setRectangleValue(QStringLiteral("{0, 0, 8, 1}"));
+    rect->makeRealBounds();
     EXPECT_EQ(s.group->realBounds().size.width, 1);
     s.run(QStringLiteral("refresh"), s.ref(s.groupPath()));
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     EXPECT_EQ(s.group->realBounds().size.width, 8);
+}
+
+// Regression: a member moved or widened by a script kept its group's bounds (and its masked
+// picture) as they were, and so did Undo and Redo of the member's change: the group went on
+// answering (0, 0, 30, 10) for members reaching to 130.
+TEST(GroupScripting, TheGroupFollowsAMemberChangedByAScriptAndByItsUndoAndRedo)
+{
+    const struct {
+        const char* name;
+        QString command;
+        QString property;
+        QMap<QString, D> arguments;
+        KRVRect changed;
+    } rows[] = {
+        {"moved",
+         QStringLiteral("move"),
+         {},
+         {{"horizontalDistance", D::real(100)}},
+         KRVMakeRect(0, 0, 130, 10)},
+        {"widened",
+         QStringLiteral("set"),
+         QStringLiteral("/widthOfRectangle"),
+         {{"to", D::real(40)}},
+         KRVMakeRect(0, 0, 60, 10)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedGroup s;
+        ASSERT_TRUE(s.makeMember(QStringLiteral("rect"), rectRecord(0, 0, 10, 10)));
+        ASSERT_TRUE(s.makeMember(QStringLiteral("rect"), rectRecord(20, 0, 10, 10)));
+        EXPECT_EQ(s.group->realBounds(), KRVMakeRect(0, 0, 30, 10));
+        s.group->setDrawModeValue(KRVGroupDrawModeMask);
+        const auto masked = [&s] {
+            s.group->setMaskedImageRep(
+                KRVGroup::MaskedImage{QImage(2, 2, QImage::Format_ARGB32), s.group->realBounds()});
+        };
+        const QString member = s.groupPath() + QStringLiteral("/rects[2]");
+
+        masked();
+        s.run(row.command, s.ref(member + row.property), row.arguments);
+        ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        EXPECT_EQ(s.group->realBounds(), row.changed);
+        EXPECT_FALSE(s.group->maskedImageRep()) << "the picture of the members as they were";
+        for (int round = 0; round < 2; ++round) {
+            masked();
+            s.undo.undo();
+            EXPECT_EQ(s.group->realBounds(), KRVMakeRect(0, 0, 30, 10));
+            EXPECT_FALSE(s.group->maskedImageRep());
+            masked();
+            s.undo.redo();
+            EXPECT_EQ(s.group->realBounds(), row.changed);
+            EXPECT_FALSE(s.group->maskedImageRep());
+        }
+    }
 }

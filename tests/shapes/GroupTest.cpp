@@ -116,11 +116,17 @@ TEST(Group, OutlineHoldsTheAreaMembersAndIsCachedWhateverTheRatio)
     EXPECT_DOUBLE_EQ(doc.group->areaOfShape(), 100);
     EXPECT_DOUBLE_EQ(doc.group->lengthOfShape(), 40);
 
-    doc.member(0)->setRectangle(memberRect(0, 0, 20, 20));
+    // The stored form's setter changes the member without a word to anyone.
+    doc.member(0)->setRectangleValue(QStringLiteral("{0, 0, 20, 20}"));
+    doc.member(0)->makeRealBounds();
     EXPECT_EQ(doc.group->bezierPathWithRatio(2.0f)->bounds(), QRectF(0, 0, 10, 10))
         << "the cached outline answers until the cache is dropped";
     doc.group->clearCacheValue();
     EXPECT_EQ(doc.group->bezierPathWithRatio(2.0f)->bounds(), QRectF(0, 0, 20, 20));
+
+    // Regression: a member changed on its own left the group drawing its old outline.
+    doc.member(0)->setRectangle(memberRect(0, 0, 30, 30));
+    EXPECT_EQ(doc.group->bezierPathWithRatio(1.0f)->bounds(), QRectF(0, 0, 30, 30));
 }
 
 TEST(Group, ClipModeRoutesAttributesToTheLastMember)
@@ -210,6 +216,23 @@ TEST(Group, DrawModeChangesAreUndoable)
     ASSERT_TRUE(doc.stepRecorded());
     doc.undo().undo();
     EXPECT_EQ(doc.group->blendMode(), 0u);
+}
+
+// Regression: Undo and Redo of clip mode, as the group's palette sets it, left the group with
+// the bounds of the mode it left (the last member's alone in clip mode, all of them otherwise).
+TEST(Group, UndoneAndRedoneClipModeBringsTheBoundsOfTheMode)
+{
+    GroupDocument doc({memberRect(0, 0, 10, 10), memberRect(20, 0, 10, 10)});
+    doc.group->setDrawMode(KRVGroupDrawModeClip);
+    doc.group->makeRealBounds();
+    ASSERT_TRUE(doc.stepRecorded());
+    expectRectNear(doc.group->realBounds(), 20, 0, 10, 10);
+    for (int round = 0; round < 2; ++round) {
+        doc.undo().undo();
+        expectRectNear(doc.group->realBounds(), 0, 0, 30, 10);
+        doc.undo().redo();
+        expectRectNear(doc.group->realBounds(), 20, 0, 10, 10);
+    }
 }
 
 TEST(Group, SettingTheSameDrawModeRecordsNothingButDropsTheCaches)
