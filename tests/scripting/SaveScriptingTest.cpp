@@ -389,6 +389,74 @@ TEST(SaveScripting, EveryKindWithItsTextOffItsLineIsWrittenInEveryForm)
     }
 }
 
+// A script may make a leader note or a balloon of one point. A leader is a line of two points
+// at least in either form: the one point goes twice, in SFC and in Part 21 alike (a Part 21
+// save of such a drawing used to fail as a whole), and the drawing opens again with the shape
+// of its one point. A leader of no point has no place in a file: the save leaves it out and
+// says so.
+TEST(SaveScripting, ALeaderOfOnePointIsWrittenInBothFormsAndOpensAsItWas)
+{
+    struct Row {
+        const char* name;
+        const char* className;
+        const char* text;
+        std::optional<KRVPoint> textOrigin; // set by the script, the text then free
+    } rows[] = {
+        {"a leader note of one point", "label", "NOTE", std::nullopt},
+        {"a leader note of one point, its text placed", "label", "NOTE", KRVMakePoint(30, 50)},
+        {"a balloon of its centre alone", "balloon", "7", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedSection s;
+        const auto shape = std::dynamic_pointer_cast<KRVLeaderShape>(
+            s.make(QLatin1String(row.className), {{"xCoordinate", QVariantList{25.0}},
+                                                  {"yCoordinate", QVariantList{40.0}},
+                                                  {"scriptingContent", QLatin1String(row.text)}}));
+        ASSERT_TRUE(shape) << s.errorText.toStdString();
+        ASSERT_EQ(shape->vertexCount(), 1u);
+        if (row.textOrigin) {
+            const QString path = ScriptedSection::pathOf(*shape);
+            s.set(path + QStringLiteral("/scriptingIsFollowingLine"), D::boolean(false));
+            s.set(path + QStringLiteral("/xOrigin"), D::real(row.textOrigin->x));
+            s.set(path + QStringLiteral("/yOrigin"), D::real(row.textOrigin->y));
+            ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        }
+
+        QTemporaryDir folder;
+        for (const Form& form : sxfForms) {
+            SCOPED_TRACE(form.name);
+            const auto saved = saveTheLeader(s, folder.filePath(QLatin1String(form.file)), form,
+                                             QLatin1String(row.className));
+            ASSERT_TRUE(saved && saved->read);
+            const WrittenLeader& written = saved->written;
+            EXPECT_EQ(written.kind, QLatin1String(row.className));
+            ASSERT_EQ(written.points.size(), 2u);
+            expectNear(written.points[1], written.points[0], 0);
+            if (row.textOrigin) {
+                EXPECT_TRUE(written.shown);
+                EXPECT_EQ(written.text, QLatin1String(row.text));
+            }
+
+            const KRVLeaderShape& leader = *saved->read;
+            EXPECT_EQ(leader.vertexCount(), 1u) << "one point, as it was";
+            if (row.textOrigin) {
+                EXPECT_EQ(leader.currentString(), QLatin1String(row.text));
+                expectNear(minus(leader.numOrigin(), leader.vertexAt(0)),
+                           minus(*row.textOrigin, shape->vertexAt(0)), 1e-4);
+            }
+        }
+    }
+
+    ScriptedSection s;
+    for (const char* className : {"label", "balloon"})
+        s.make(QLatin1String(className),
+               {{"xCoordinate", QVariantList{}}, {"yCoordinate", QVariantList{}}});
+    ASSERT_EQ(s.section->shapes().size(), 2u);
+    QTemporaryDir folder;
+    expectBothFormsAnswer(s, folder, "2 leader notes or balloons without a point left out");
+}
+
 // A save into a form that cannot hold the whole drawing answers what it left out, in the words
 // of the window's alert; a save into the drawing's own form answers nothing.
 TEST(SaveScripting, ASaveIntoAnExchangeFormAnswersWhatItLeftOut)
