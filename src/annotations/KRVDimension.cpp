@@ -104,7 +104,9 @@ void KRVDimension::setIsFollowingLine(bool on)
     if (old != on)
         registerUndo(
             [old](KRVShape& shape) { static_cast<KRVDimension&>(shape).setIsFollowingLine(old); });
-    if (on && !old)
+    // Undo and Redo put back the placement the step changed themselves: a step that let the
+    // text off its line changed none, and undoing it must not move the text's anchor.
+    if (on && !old && !dimensionIsReplaying(undoManager()))
         setStringPlacement(1);
     setFlag(isFollowingLineFlag, on);
     refreshIfReplaying(nullptr);

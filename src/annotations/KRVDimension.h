@@ -87,7 +87,8 @@ public:
     bool isNumberStringValue() const { return isNumberString(); }
     void setIsNumberStringValue(bool on) { setIsNumberString(on); }
     bool isFollowingLine() const { return flag(isFollowingLineFlag); }
-    // Switching on from off sets the placement to 1 first.
+    // Switching on from off sets the placement to 1 first, but not while undoing or redoing:
+    // the step replayed puts back the placement it changed.
     void setIsFollowingLine(bool on);
     // Kept modulo 16.
     int stringArrangement() const { return static_cast<int>(flagField(stringArrangementShift, 4)); }
@@ -146,6 +147,15 @@ public:
     // then has; the corner of the bounds and the text's own angle when the kind has no line
     // for it (a leader of one point).
     KRVPoint followingTextOrigin(double& angle);
+    // The free origin that puts the text's lower-left corner at the corner, turned by the angle:
+    // the point of the text its placement code names.
+    KRVPoint originAnchoredByPlacement(KRVPoint corner, double angle);
+    // Lets the text follow its line (on) or stand free (off), one step to undo. A text the
+    // sheet shows, let off its line, stays where it is drawn: its free origin and angle become
+    // the place and turn it has now, its own placement code kept (the origin is the point of
+    // the text that code names). A text without a place keeps none. The caller makes the
+    // bounds again.
+    void setIsFollowingLineKeepingText(bool on);
     bool isDrawBackGround() const { return isFollowingLine() && stringArrangement() == 5; }
 
     void clearCacheValue() override;
@@ -234,15 +244,18 @@ public:
     QString scriptingContent() const { return currentString(); }
     void setScriptingContent(const QString& text);
     // Where the text stands, in the section ("xOrigin", "yOrigin"): its free origin, or for a
-    // text that follows the line the origin that shows it where it is now (makeNumOrigin);
-    // none while the text has no place (a free text never placed, a leader of one point).
+    // text that follows the line the free origin that would show it where it is now, for its
+    // placement (what letting it off its line sets); none while the text has no place (a free
+    // text never placed, a leader of one point).
     std::optional<KRVPoint> scriptingTextOrigin() const;
     // One coordinate of the free origin; the other is kept, taken from where the text stands
-    // along its line when no origin was ever set (followingTextOrigin).
+    // along its line, for its placement, when no origin was ever set (followingTextOrigin).
     void setScriptingOrigin(const QVariant& value, bool x);
     QVariant scriptingStringArrangement() const;
     void setScriptingStringArrangement(const QVariant& value);
     void setScriptingIsNumberString(bool on);
+    // Off, a text the sheet shows stays where it is drawn (setIsFollowingLineKeepingText);
+    // while the dimension is being made only the flag is set.
     void setScriptingIsFollowingLine(bool on);
     void setScriptingStrSpace(double value, bool width);
     // The style's positive format; nothing without a number formatter.

@@ -5,6 +5,7 @@
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTransformHelpers.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
 
 #include <array>
@@ -141,4 +142,30 @@ KRVPoint KRVDimension::followingTextOrigin(double& angle)
     }
     angle = stringAngle();
     return realBounds().origin;
+}
+
+KRVPoint KRVDimension::originAnchoredByPlacement(KRVPoint corner, double angle)
+{
+    const KRVSize size = currentStringSize();
+    const KRVRect free = drawRectFromOrigin(KRVPoint{}, size.width, size.height, stringPlacement());
+    pf::AffineTransform turn;
+    turn.rotateByDegrees(angle);
+    const QPointF back = turn.transformPoint({-free.origin.x, -free.origin.y});
+    return {corner.x + back.x(), corner.y + back.y(), 0};
+}
+
+void KRVDimension::setIsFollowingLineKeepingText(bool on)
+{
+    const pf::UndoGroup step(undoManager());
+    if (!on && isFollowingLine() && hasStringPlace()) {
+        // A balloon turns its free text by the negative angle, but its following text is never
+        // turned (angle 0), so the angle reads the same either way.
+        KRVPoint corner = numOrigin();
+        double angle = stringAngle();
+        makeNumOrigin(corner, angle);
+        setNumOrigin(originAnchoredByPlacement(corner, angle));
+        setStringAngle(angle);
+    }
+    setIsFollowingLine(on);
+    clearCacheStringRect();
 }

@@ -64,6 +64,37 @@ TEST(Balloon, TheLeaderEndsOnTheCircleAndTheTextSitsOnTheCentre)
     EXPECT_EQ(corner.y, -1);
 }
 
+// A balloon's text is centred on the circle and upright whatever its own angle; let off its
+// leader it stays so: its origin is the centre, its angle 0, its placement kept.
+TEST(Balloon, LetOffItsLeaderTheTextStaysCentredOnTheCircle)
+{
+    BalloonInSection fixture({KRVMakePoint(0, 0), KRVMakePoint(20, 0)});
+    fixture.quietly([](KRVBalloon& balloon) {
+        balloon.setNumberString(QStringLiteral("12"));
+        balloon.setStringAngle(30);
+    });
+    KRVBalloon& balloon = *fixture.shape;
+    const KRVRect drawn = balloon.currentStringBounds();
+    ASSERT_GT(drawn.size.width, 0);
+
+    balloon.setIsFollowingLineKeepingText(false);
+    EXPECT_FALSE(balloon.isFollowingLine());
+    EXPECT_NEAR(balloon.numOrigin().x, 20, 1e-9);
+    EXPECT_NEAR(balloon.numOrigin().y, 0, 1e-9);
+    EXPECT_EQ(balloon.stringAngle(), 0);
+    EXPECT_EQ(balloon.stringPlacement(), 5u);
+    const KRVRect free = balloon.currentStringBounds();
+    EXPECT_NEAR(free.origin.x, drawn.origin.x, 1e-9);
+    EXPECT_NEAR(free.origin.y, drawn.origin.y, 1e-9);
+    EXPECT_NEAR(free.size.width, drawn.size.width, 1e-9);
+    EXPECT_NEAR(free.size.height, drawn.size.height, 1e-9);
+
+    fixture.undoStep();
+    EXPECT_TRUE(balloon.isFollowingLine());
+    EXPECT_EQ(balloon.stringPlacement(), 5u) << "Undo keeps the text centred";
+    EXPECT_EQ(balloon.stringAngle(), 30);
+}
+
 TEST(Balloon, TheLeaderEndWhenTheLastVertexButOneLiesInTheCircle)
 {
     struct Row {

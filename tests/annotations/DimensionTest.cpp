@@ -139,36 +139,53 @@ TEST(Dimension, FollowingOnSetsPlacementOne)
     EXPECT_FALSE(dimension.isFollowingLine());
 }
 
-TEST(Dimension, FreePlacementFromTheFollowingOneKeepsTheText)
+// Let off its line, a text keeps the place and turn it is drawn at, whatever its placement
+// code, and Undo puts it back on its line in one step.
+TEST(Dimension, LetOffItsLineTheTextStaysWhereItIsDrawnAndUndoIsOneStep)
 {
     struct Row {
         const char* name;
         KRVPoint end2;
         int arrangement;
+        unsigned long placement;
     };
     const Row rows[] = {
-        {"along x, above", {100, 0, 0}, 8},
-        {"turned up, before end 1", {0, 100, 0}, 4},
-        {"slanting, past end 2 below", {60, -80, 0}, 3},
+        {"along x, above, anchored at its corner", {100, 0, 0}, 8, 1},
+        {"turned up, before end 1, anchored at its centre", {0, 100, 0}, 4, 5},
+        {"slanting, past end 2 below, anchored top right", {60, -80, 0}, 3, 9},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         DimensionInSection fixture(10);
         LineDimension& dimension = *fixture.dimension;
-        const pf::UndoRegistrationPause pause(&fixture.undo());
-        dimension.setPAt0({10, 10, 0});
-        dimension.setPAt1(row.end2);
-        dimension.setStringArrangement(row.arrangement);
-        dimension.setStrSpaceWidth(1);
+        {
+            const pf::UndoRegistrationPause pause(&fixture.undo());
+            dimension.setPAt0({10, 10, 0});
+            dimension.setPAt1(row.end2);
+            dimension.setStringArrangement(row.arrangement);
+            dimension.setStrSpaceWidth(1);
+            dimension.setStringPlacement(row.placement);
+            dimension.setStringAngle(33);
+        }
         giveTextSize(dimension);
         const KRVRect following = dimension.currentStringBounds();
 
-        KRVPoint origin;
-        double angle = 0;
-        dimension.makeNumOrigin(origin, angle);
-        dimension.setNumOrigin(origin);
-        dimension.setStringAngle(angle);
-        dimension.setIsFollowingLine(false);
+        dimension.setIsFollowingLineKeepingText(false);
+        EXPECT_FALSE(dimension.isFollowingLine());
+        EXPECT_EQ(dimension.stringPlacement(), row.placement);
+        giveTextSize(dimension);
+        expectNearRect(dimension.currentStringBounds(), following, 1e-4);
+
+        fixture.undoStep();
+        EXPECT_FALSE(fixture.undo().canUndo()) << "one step";
+        EXPECT_TRUE(dimension.isFollowingLine());
+        EXPECT_TRUE(KRVEqualPoints(dimension.numOrigin(), KRVNoPoint));
+        EXPECT_EQ(dimension.stringAngle(), 33);
+        EXPECT_EQ(dimension.stringPlacement(), row.placement);
+
+        fixture.undo().redo();
+        EXPECT_FALSE(dimension.isFollowingLine());
+        EXPECT_EQ(dimension.stringPlacement(), row.placement);
         giveTextSize(dimension);
         expectNearRect(dimension.currentStringBounds(), following, 1e-4);
     }

@@ -49,6 +49,14 @@ TEST(LeaderNote, AOneVertexNoteHasNoLengthNoTextFrameAndSmallBounds)
     EXPECT_TRUE(KRVEqualRects(note.realBounds(), KRVRect{}));
     EXPECT_LT(note.drawingBounds().size.width, 100);
 
+    // Let off its leader, a text drawn nowhere keeps no place.
+    note.setIsFollowingLineKeepingText(false);
+    EXPECT_FALSE(note.isFollowingLine());
+    EXPECT_TRUE(KRVEqualPoints(note.numOrigin(), KRVNoPoint));
+    EXPECT_FALSE(note.hasStringPlace());
+    fixture.undoStep();
+    EXPECT_TRUE(note.isFollowingLine());
+
     // The second point gives the frame back.
     fixture.quietly([](KRVLeaderNote& n) { n.vertexes()->appendPoint(KRVMakePoint(13, 4)); });
     EXPECT_EQ(note.distance(), 10);

@@ -12,10 +12,11 @@ print or the error it must end with:
   nothing;
 - errors say which part of a path is missing, what a property takes and which codes;
 - a save into SFC or Part 21 answers what the file left out, in the words of the window's
-  alert, and nothing when it left nothing out: a leader note let off its line before its text
-  had a place is written (a reader of the form's own finds it);
+  alert, and nothing when it left nothing out: a leader note let off its line keeps its text
+  where it was drawn, and the file writes it there, shown (a reader of the form's own finds
+  it);
 - a leader note's xOrigin and yOrigin are where its text stands, by its last segment; let off
-  its line, it has none until one is set, and the other then stays where the text stood;
+  its line, the text stays there, and setting one coordinate keeps the other;
 - a shape refuses a line width or dash code that none of the drawing's items carries, and keeps
   its own;
 - a move, a scaling or a make whose result would leave the sheet is refused and changes nothing:
@@ -318,10 +319,10 @@ def check_leader_note_off_its_line(tool):
     made = ws.script(tool, "make", "new=label", f"at=ref({SHEET})",
                      "withProperties={xCoordinate = (0, 20, 50); yCoordinate = (0, 20, 20);}")
     note = made[len("ref("):-1]
+    x = float(ws.script(tool, "get", f"{note}/xOrigin"))
     y = float(ws.script(tool, "get", f"{note}/yOrigin"))
     run_rows(tool, [
         ("a note let off its line", ["set", f"{note}/scriptingIsFollowingLine", "to=false"], ""),
-        ("has no text point yet", ["get", f"{note}/xOrigin"], ""),
         ("one coordinate set", ["set", f"{note}/xOrigin", "to=60"], ""),
         ("is kept", ["get", f"{note}/xOrigin"], "60"),
     ])
@@ -330,26 +331,42 @@ def check_leader_note_off_its_line(tool):
     bounds = [float(word) for word in
               ws.script(tool, "get", f"{note}/scriptingBounds").strip("()").split(",")]
     assert all(0 <= value < 100 for value in bounds), bounds
-    print(f"a note let off its line keeps y {y:g} where its text stood; bounds {bounds}")
+    print(f"a note let off its line keeps its text at ({x:g}, {y:g}), y {y:g} once x is set; "
+          f"bounds {bounds}")
 
 
 def check_saves_as_sxf(tool, work):
-    """A leader note let off its line before its text had a place goes into an SFC copy, and the
-    save answers nothing; with a rect of rounded corners the save answers what the file left
-    out. Both shapes are deleted again."""
+    """The user's steps: a leader note let off its line keeps its text where it was drawn, and
+    the SFC copy writes it there, shown, the save answering nothing; with a rect of rounded
+    corners the save answers what the file left out. Both shapes are deleted again."""
     made = ws.script(tool, "make", "new=label", f"at=ref({SHEET})",
                      "withProperties={xCoordinate = (10, 40, 60); yCoordinate = (160, 180, 180);}")
     note = made[len("ref("):-1]
     copy = os.path.join(work, "copy.sfc")
     run_rows(tool, [
         ("the note given a text", ["set", f"{note}/scriptingContent", "to=NOTE"], ""),
+    ])
+    x = float(ws.script(tool, "get", f"{note}/xOrigin"))
+    y = float(ws.script(tool, "get", f"{note}/yOrigin"))
+    run_rows(tool, [
         ("let off its line", ["set", f"{note}/scriptingIsFollowingLine", "to=false"], ""),
-        ("its text has no place", ["get", f"{note}/xOrigin"], ""),
+    ])
+    stays = (float(ws.script(tool, "get", f"{note}/xOrigin")),
+             float(ws.script(tool, "get", f"{note}/yOrigin")))
+    assert abs(stays[0] - x) < 1e-9 and abs(stays[1] - y) < 1e-9, ((x, y), stays)
+    run_rows(tool, [
         ("a copy in SFC leaves nothing out",
          ["save", "documents[1]", f'File="{copy}"', "FileType=SFC"], ""),
     ])
     labels = [block for block in read_sfc(copy) if block[2] == "label_feature"]
     assert len(labels) == 1, labels
+    values = [value for _, value in labels[0][3]]
+    xs, shown, text, at = values[5], values[9], values[11], (values[12], values[13])
+    # The file moves the sheet's shapes as one: the text stands off the leader's first point
+    # as it does on the sheet.
+    assert shown == 1 and text == "NOTE", values
+    assert abs(at[0] - xs[0] - (x - 10)) < 1e-4 and abs(at[1] - values[6][0] - (y - 160)) < 1e-4, \
+        (at, xs, values[6], x, y)
     made = ws.script(tool, "make", "new=rect", f"at=ref({SHEET})",
                      "withProperties={xOrigin = 300; yOrigin = 0; widthOfRectangle = 40; "
                      "heightOfRectangle = 20; scriptingXRadius = 5; scriptingYRadius = 5;}")

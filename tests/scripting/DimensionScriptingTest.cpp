@@ -1,4 +1,5 @@
 #include "ScriptedSection.h"
+#include "TextCarryingKinds.h"
 #include "annotations/KRVAngleDimension.h"
 #include "annotations/KRVBalloon.h"
 #include "annotations/KRVDiameterDimension.h"
@@ -8,6 +9,7 @@
 #include "annotations/KRVSingleArrowStyle.h"
 #include "annotations/KRVStraightDimension.h"
 #include "curves/KRVVertexes.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVStyleManager.h"
 #include "support/PointExpectations.h"
 
@@ -308,9 +310,49 @@ TEST(DimensionScripting, TheTextOriginIsWhereTheTextStandsAndNoneWithoutAPlace)
     EXPECT_EQ(s.errorNumber, 0);
 }
 
-// A leader note let off its line has no text point until one coordinate is set: the other is
-// where the text stood along the line, never the far point that stands for none.
-TEST(DimensionScripting, OneCoordinateOfALeaderNoteOffItsLineKeepsTheOtherWhereTheTextStood)
+// Every kind with a text along its line, let off it by a script: the text stays where it is
+// drawn (it vanished, its origin never set), xOrigin and yOrigin read what they read before,
+// and setting it back on puts the text on its line again.
+TEST(DimensionScripting, EveryKindLetOffItsLineKeepsItsTextWhereItIsDrawn)
+{
+    for (const TextCarryingKind& row : textCarryingKinds()) {
+        SCOPED_TRACE(row.className.toStdString());
+        ScriptedSection s;
+        const auto shape = row.makeIn(s);
+        ASSERT_TRUE(shape) << s.errorText.toStdString();
+        const KRVRect drawn = shape->currentStringBounds();
+        ASSERT_GT(drawn.size.width, 0);
+        const D x = s.get(keyPath(*shape, "xOrigin"));
+        const D y = s.get(keyPath(*shape, "yOrigin"));
+        ASSERT_TRUE(x.doubleValue() && y.doubleValue());
+
+        s.set(keyPath(*shape, "scriptingIsFollowingLine"), D::boolean(false));
+        ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        EXPECT_FALSE(shape->isFollowingLine());
+        EXPECT_NEAR(*s.get(keyPath(*shape, "xOrigin")).doubleValue(), *x.doubleValue(), 1e-6);
+        EXPECT_NEAR(*s.get(keyPath(*shape, "yOrigin")).doubleValue(), *y.doubleValue(), 1e-6);
+        const KRVRect now = shape->currentStringBounds();
+        EXPECT_NEAR(now.origin.x, drawn.origin.x, 1e-6);
+        EXPECT_NEAR(now.origin.y, drawn.origin.y, 1e-6);
+        EXPECT_NEAR(now.size.width, drawn.size.width, 1e-6);
+        EXPECT_NEAR(now.size.height, drawn.size.height, 1e-6);
+        // The bounds take the text where it stands.
+        const KRVRect bounds = shape->realBounds();
+        EXPECT_LE(bounds.origin.x, now.origin.x + 1e-9);
+        EXPECT_LE(bounds.origin.y, now.origin.y + 1e-9);
+        EXPECT_GE(bounds.origin.x + bounds.size.width, now.origin.x + now.size.width - 1e-9);
+        EXPECT_GE(bounds.origin.y + bounds.size.height, now.origin.y + now.size.height - 1e-9);
+
+        s.set(keyPath(*shape, "scriptingIsFollowingLine"), D::boolean(true));
+        EXPECT_TRUE(shape->isFollowingLine());
+        EXPECT_GT(shape->currentStringBounds().size.width, 0);
+    }
+}
+
+// A note let off its line with no place for its text, as an older drawing may hold one: one
+// coordinate set, the other is where the text stood along the line, never the far point that
+// stands for none.
+TEST(DimensionScripting, OneCoordinateOfANoteWithoutATextPlaceKeepsTheOtherWhereTheTextStood)
 {
     ScriptedSection s;
     const auto leader = [&s](QVariantList xs, QVariantList ys) {
@@ -321,7 +363,10 @@ TEST(DimensionScripting, OneCoordinateOfALeaderNoteOffItsLineKeepsTheOtherWhereT
     ASSERT_TRUE(note);
     const auto y = s.get(keyPath(*note, "yOrigin")).doubleValue();
     ASSERT_TRUE(y);
-    s.set(keyPath(*note, "scriptingIsFollowingLine"), D::boolean(false));
+    {
+        const pf::UndoRegistrationPause pause(note->undoManager());
+        note->setIsFollowingLine(false);
+    }
     EXPECT_TRUE(s.get(keyPath(*note, "yOrigin")).isNull()) << "no text point yet";
     s.set(keyPath(*note, "xOrigin"), D::real(60));
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();

@@ -4,13 +4,19 @@
 // are read by the SXF reader of the forms' own (independent_sfc_reader.py) and by the program.
 
 #include "ScriptedSection.h"
+#include "TextCarryingKinds.h"
 #include "support/TestSupport.h"
 
 #include "annotations/KRVDimension.h"
+#include "annotations/KRVLeaderNote.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "exchange/sxf/KRVSxfDocumentRead.h"
+#include "platform/UndoManager.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -101,27 +107,33 @@ long countOfShapes(const KRVGeneralManager& general, const QString& scriptClass)
     return count;
 }
 
+// The drawing saved by the script into the form; the save leaves nothing out.
+void saveWholly(ScriptedSection& s, const QString& path, const Form& form)
+{
+    const D answer = save(s, path, form.fileType);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_TRUE(answer.isNull()) << answer.shortDescription().toStdString();
+}
+
 // The drawing, the one shape of the script class alone, saved by the script into both SXF forms:
-// nothing left out, the shape's feature (named so in SFC) with its text not shown and every
-// number an ordinary one, and the shape there when the file is opened again.
-void expectSavedWithItsTextNotShown(ScriptedSection& s, const QString& scriptClass,
-                                    const char* sfcFeature)
+// nothing left out, the shape's feature (named so in SFC) with its text shown or not as the
+// sheet shows it and every number an ordinary one, and the shape there when the file is opened
+// again.
+void expectSavedWithItsText(ScriptedSection& s, const QString& scriptClass, const char* sfcFeature,
+                            bool shown)
 {
     QTemporaryDir folder;
     for (const Form& form : sxfForms) {
         SCOPED_TRACE(form.name);
         const QString path = folder.filePath(QLatin1String(form.file));
-        const D answer = save(s, path, form.fileType);
-        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
-        EXPECT_TRUE(answer.isNull()) << answer.shortDescription().toStdString();
+        saveWholly(s, path, form);
         const Written written = readWritten(path);
         EXPECT_EQ(written.features.size(), 1)
             << written.features.join(QLatin1Char('\n')).toStdString();
-        // The text the drawing does not show is not shown in the file either.
         if (form.form == sxf::Form::SFC) {
             EXPECT_TRUE(written.features.value(0).startsWith(QLatin1String(sfcFeature)))
                 << written.features.value(0).toStdString();
-            EXPECT_EQ(written.shownTexts, 0);
+            EXPECT_EQ(written.shownTexts, shown ? 1 : 0);
         }
         EXPECT_LT(written.largestNumber, 1e6);
         const auto general = reopened(path, form.form);
@@ -130,12 +142,123 @@ void expectSavedWithItsTextNotShown(ScriptedSection& s, const QString& scriptCla
     }
 }
 
+// The drawing saved by the script into both SXF forms: each save answers what it left out.
+void expectBothFormsAnswer(ScriptedSection& s, const QTemporaryDir& folder, const char* leftOut)
+{
+    for (const Form& form : sxfForms) {
+        SCOPED_TRACE(form.name);
+        const D answer = save(s, folder.filePath(QLatin1String(form.file)), form.fileType);
+        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        EXPECT_EQ(answer.stringValue().value_or(QStringLiteral("(nothing)")).toStdString(),
+                  leftOut);
+    }
+}
+
+// Save As… SVG of the drawing, nothing left out. The header comes from the application's
+// defaults, which a running program has read.
+QByteArray savedSvg(ScriptedSection& s)
+{
+    KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
+    if (delegate.applicationDefault().isEmpty())
+        delegate.initAppDefault();
+    QString losses, error;
+    const QByteArray svg = s.document.archiveToDataInSVGType(losses, error);
+    EXPECT_FALSE(svg.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(losses.isEmpty()) << losses.toStdString();
+    return svg;
+}
+
+// The leader notes and balloons of a written file as the reader of the forms' own finds them.
+struct WrittenLeader {
+    QString kind;
+    std::vector<KRVPoint> points;
+    bool shown = false;
+    QString text;
+    KRVPoint at;
+};
+
+std::vector<WrittenLeader> leadersOf(const QString& path)
+{
+    const tralm::test::ProcessResult read = tralm::test::runPython(
+        QStringLiteral("import json, sys\n"
+                       "sys.path.insert(0, '" TRALM_SOURCE_DIR "/tests/exchange/sxf')\n"
+                       "from independent_sfc_reader import leaders\n"
+                       "print(json.dumps(leaders(sys.argv[1])))\n"),
+        {}, {path});
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    std::vector<WrittenLeader> found;
+    const auto point = [](const QJsonValue& value) {
+        const QJsonArray xy = value.toArray();
+        return KRVMakePoint(xy.at(0).toDouble(), xy.at(1).toDouble());
+    };
+    for (const QJsonValue& value : QJsonDocument::fromJson(read.out).array()) {
+        const QJsonObject leader = value.toObject();
+        WrittenLeader written{leader.value(QLatin1String("kind")).toString(),
+                              {},
+                              leader.value(QLatin1String("shown")).toBool(),
+                              leader.value(QLatin1String("text")).toString(),
+                              point(leader.value(QLatin1String("at")))};
+        for (const QJsonValue& p : leader.value(QLatin1String("points")).toArray())
+            written.points.push_back(point(p));
+        found.push_back(written);
+    }
+    return found;
+}
+
+// The shapes of a script class in a drawing.
+std::vector<std::shared_ptr<KRVDimension>> shapesOf(const KRVGeneralManager& general,
+                                                    const QString& scriptClass)
+{
+    std::vector<std::shared_ptr<KRVDimension>> found;
+    for (const auto& section : general.sectionManager()->items())
+        for (const auto& shape : section->shapes())
+            if (shape->scriptClassName() == scriptClass)
+                if (auto dimension = std::dynamic_pointer_cast<KRVDimension>(shape))
+                    found.push_back(dimension);
+    return found;
+}
+
+// The drawing's one leader note or balloon, saved by the script into the form with nothing left
+// out: as the reader of the forms' own finds it in the file, and as the program opens it again.
+struct SavedLeader {
+    WrittenLeader written;
+    std::shared_ptr<KRVGeneralManager> general;
+    std::shared_ptr<KRVLeaderShape> read;
+};
+
+std::optional<SavedLeader> saveTheLeader(ScriptedSection& s, const QString& path, const Form& form,
+                                         const QString& scriptClass)
+{
+    saveWholly(s, path, form);
+    const std::vector<WrittenLeader> written = leadersOf(path);
+    EXPECT_EQ(written.size(), 1u);
+    auto general = reopened(path, form.form);
+    if (written.size() != 1 || !general)
+        return std::nullopt;
+    const auto read = shapesOf(*general, scriptClass);
+    EXPECT_EQ(read.size(), 1u);
+    if (read.size() != 1)
+        return std::nullopt;
+    return SavedLeader{written[0], general, std::dynamic_pointer_cast<KRVLeaderShape>(read[0])};
+}
+
+KRVPoint minus(KRVPoint a, KRVPoint b)
+{
+    return KRVMakePoint(a.x - b.x, a.y - b.y);
+}
+
+void expectNear(KRVPoint actual, KRVPoint expected, double tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
 } // namespace
 
-// The user's steps: a leader note made by a script, given a text and let off its line, whose
-// text then has no place (xOrigin reads empty). The save wrote no label and answered nothing;
-// the window's alert said "1 shape with coordinates a file cannot hold left out".
-TEST(SaveScripting, ANoteLetOffItsLineIsWrittenAndTheSaveLeavesNothingOut)
+// The user's steps: a leader note made by a script, given a text and let off its line. The text
+// vanished from the sheet, and the files wrote it unshown; it stays where it was drawn, and SFC,
+// Part 21 and SVG write it there, shown.
+TEST(SaveScripting, ANoteLetOffItsLineIsWrittenWithItsTextWhereItIsDrawn)
 {
     ScriptedSection s;
     s.make(QStringLiteral("label"), {{"xCoordinate", QVariantList{10.0, 40.0, 60.0}},
@@ -145,78 +268,193 @@ TEST(SaveScripting, ANoteLetOffItsLineIsWrittenAndTheSaveLeavesNothingOut)
     s.set(note + QStringLiteral("/scriptingContent"), D::text(QStringLiteral("NOTE")));
     s.set(note + QStringLiteral("/scriptingIsFollowingLine"), D::boolean(false));
     ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
-    EXPECT_TRUE(s.get(note + QStringLiteral("/xOrigin")).isNull());
+    const auto shape = std::dynamic_pointer_cast<KRVLeaderNote>(s.section->shapes().front());
+    ASSERT_TRUE(shape);
+    // xOrigin and yOrigin read where the text stands.
+    const auto x = s.get(note + QStringLiteral("/xOrigin")).doubleValue();
+    const auto y = s.get(note + QStringLiteral("/yOrigin")).doubleValue();
+    ASSERT_TRUE(x && y);
+    expectNear(KRVMakePoint(*x, *y), shape->svgOrigin(), 1e-6);
+    // Where the sheet draws the text: its lower-left corner, from the leader's first point.
+    const KRVPoint drawn = minus(shape->svgOrigin(), shape->vertexAt(0));
+    const double height = shape->currentStringBounds().size.height;
+    ASSERT_GT(height, 0);
 
-    expectSavedWithItsTextNotShown(s, QStringLiteral("label"), "label");
+    QTemporaryDir folder;
+    for (const Form& form : sxfForms) {
+        SCOPED_TRACE(form.name);
+        const auto saved = saveTheLeader(s, folder.filePath(QLatin1String(form.file)), form,
+                                         QStringLiteral("label"));
+        ASSERT_TRUE(saved && saved->read);
+        const WrittenLeader& written = saved->written;
+        EXPECT_TRUE(written.shown);
+        EXPECT_EQ(written.text, QStringLiteral("NOTE"));
+        ASSERT_EQ(written.points.size(), 3u);
+        // SFC gives the text's corner; Part 21 places the text by its baseline, within its
+        // height of the corner.
+        expectNear(minus(written.at, written.points[0]), drawn,
+                   form.form == sxf::Form::SFC ? 1e-4 : height);
+
+        const KRVLeaderShape& read = *saved->read;
+        EXPECT_TRUE(read.isDisplayString());
+        EXPECT_TRUE(read.hasStringPlace());
+        EXPECT_EQ(read.currentString(), QStringLiteral("NOTE"));
+        expectNear(minus(read.numOrigin(), read.vertexAt(0)), drawn, 1e-4);
+    }
+
+    // SVG: the text element stands where the sheet draws the text, mapped as the file maps the
+    // leader's three points.
+    const QByteArray svg = savedSvg(s);
+    const QStringList sheet = {QString::number(shape->vertexAt(0).x),
+                               QString::number(shape->vertexAt(0).y),
+                               QString::number(shape->vertexAt(1).x),
+                               QString::number(shape->vertexAt(1).y),
+                               QString::number(shape->vertexAt(2).x),
+                               QString::number(shape->vertexAt(2).y),
+                               QString::number(shape->svgOrigin().x),
+                               QString::number(shape->svgOrigin().y),
+                               QString::number(height)};
+    const tralm::test::ProcessResult checked = tralm::test::runPython(
+        QStringLiteral(
+            "import re, sys, xml.etree.ElementTree as ET\n"
+            "ns = '{http://www.w3.org/2000/svg}'\n"
+            "root = ET.fromstring(sys.stdin.read())\n"
+            "v = [float(a) for a in sys.argv[1:]]\n"
+            "P = [(v[0], v[1]), (v[2], v[3]), (v[4], v[5])]\n"
+            "texts = [t for t in root.iter(ns + 'text') if 'NOTE' in ''.join(t.itertext())]\n"
+            "assert len(texts) == 1, 'the text is written once'\n"
+            "group = [g for g in root.iter(ns + 'g') if texts[0] in list(g)][0]\n"
+            "d = group.find(ns + 'path').get('d')\n"
+            "n = [float(x) for x in re.findall(r'[-+]?[0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?', d)]\n"
+            "Q = [(n[0], n[1]), (n[2], n[3]), (n[4], n[5])]\n"
+            "# the affine map the file applies, from the leader's points\n"
+            "a, b = (P[1][0] - P[0][0], P[1][1] - P[0][1]), (P[2][0] - P[0][0], P[2][1] - "
+            "P[0][1])\n"
+            "c, e = (Q[1][0] - Q[0][0], Q[1][1] - Q[0][1]), (Q[2][0] - Q[0][0], Q[2][1] - "
+            "Q[0][1])\n"
+            "det = a[0] * b[1] - a[1] * b[0]\n"
+            "dx, dy = v[6] - P[0][0], v[7] - P[0][1]\n"
+            "s = (dx * b[1] - dy * b[0]) / det\n"
+            "t = (a[0] * dy - a[1] * dx) / det\n"
+            "want = (Q[0][0] + s * c[0] + t * e[0], Q[0][1] + s * c[1] + t * e[1])\n"
+            "scale = (c[0] ** 2 + c[1] ** 2) ** 0.5 / (a[0] ** 2 + a[1] ** 2) ** 0.5\n"
+            "got = [float(x) for x in re.findall(r'translate\\(([^ ,)]+)[ ,]+([^ )]+)',\n"
+            "                                    texts[0].get('transform'))[0]]\n"
+            "off = ((got[0] - want[0]) ** 2 + (got[1] - want[1]) ** 2) ** 0.5\n"
+            "assert off < v[8] * scale, (got, want, v[8] * scale)\n"),
+        svg, sheet);
+    EXPECT_EQ(checked.exitCode, 0) << checked.err.toStdString();
 }
 
-// Each kind that carries a text, let off its line before its text was ever placed: written to
-// both SXF forms and to SVG, each with nothing left out.
+// Each kind that carries a text, let off its line: by a script, its text stays where it is
+// drawn and every form writes it shown; held without a place, as an older drawing may hold it
+// (let off its line before its text had one), the shape is written with its text unshown, as
+// the sheet shows it. Both SXF forms and SVG, each with nothing left out.
 TEST(SaveScripting, EveryKindWithItsTextOffItsLineIsWrittenInEveryForm)
 {
+    // The feature each kind is written as, named so in SFC.
+    const QMap<QString, const char*> sfcFeatures = {
+        {QStringLiteral("straight dim"), "linear_dim"},
+        {QStringLiteral("angle dim"), "angular_dim"},
+        {QStringLiteral("radius dim"), "radius_dim"},
+        {QStringLiteral("diameter dim"), "diameter_dim"},
+        {QStringLiteral("label"), "label"},
+        {QStringLiteral("balloon"), "balloon"}};
+    for (const bool byScript : {true, false}) {
+        SCOPED_TRACE(byScript ? "let off by a script" : "held without a place");
+        for (const TextCarryingKind& row : textCarryingKinds()) {
+            SCOPED_TRACE(row.className.toStdString());
+            ScriptedSection s;
+            const auto shape = row.makeIn(s);
+            ASSERT_TRUE(shape) << s.errorText.toStdString();
+            if (byScript) {
+                s.set(ScriptedSection::pathOf(*shape) + QStringLiteral("/scriptingIsFollowingLine"),
+                      D::boolean(false));
+            } else {
+                const pf::UndoRegistrationPause pause(shape->undoManager());
+                shape->setIsFollowingLine(false);
+                shape->refreshScriptingCommand();
+            }
+            ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+            ASSERT_EQ(shape->hasStringPlace(), byScript);
+
+            expectSavedWithItsText(s, row.className, sfcFeatures.value(row.className), byScript);
+
+            // Save As… SVG: the shape is written, its text only where the sheet draws it.
+            const QByteArray svg = savedSvg(s);
+            EXPECT_FALSE(svg.contains("e+54")) << svg.toStdString();
+            EXPECT_GE(svg.count("<path"), 1) << svg.toStdString();
+            EXPECT_EQ(svg.count("<text"), byScript ? 1 : 0) << svg.toStdString();
+        }
+    }
+}
+
+// A script may make a leader note or a balloon of one point. A leader is a line of two points
+// at least in either form: the one point goes twice, in SFC and in Part 21 alike (a Part 21
+// save of such a drawing used to fail as a whole), and the drawing opens again with the shape
+// of its one point. A leader of no point has no place in a file: the save leaves it out and
+// says so.
+TEST(SaveScripting, ALeaderOfOnePointIsWrittenInBothFormsAndOpensAsItWas)
+{
     struct Row {
+        const char* name;
         const char* className;
-        QVariantMap record;
-        const char* sfcFeature;
+        const char* text;
+        std::optional<KRVPoint> textOrigin; // set by the script, the text then free
     } rows[] = {
-        {"straight dim",
-         {{"xFirst", 0.0},
-          {"yFirst", 0.0},
-          {"xSecond", 100.0},
-          {"ySecond", 0.0},
-          {"xThird", 100.0},
-          {"yThird", 20.0},
-          {"scriptingDistance", 10.0}},
-         "linear_dim"},
-        {"angle dim",
-         {{"xCenter", 50.0},
-          {"yCenter", 50.0},
-          {"scriptingRadius", 30.0},
-          {"scriptingAngle", 60.0},
-          {"scriptingDirection", 15.0}},
-         "angular_dim"},
-        {"radius dim",
-         {{"xCenter", 50.0}, {"yCenter", 50.0}, {"scriptingRadius", 12.0}},
-         "radius_dim"},
-        {"diameter dim",
-         {{"xCenter", 50.0}, {"yCenter", 50.0}, {"scriptingDiameter", 8.0}},
-         "diameter_dim"},
-        {"label",
-         {{"xCoordinate", QVariantList{10.0, 40.0, 60.0}},
-          {"yCoordinate", QVariantList{160.0, 180.0, 180.0}},
-          {"scriptingContent", QStringLiteral("NOTE")}},
-         "label"},
-        {"balloon",
-         {{"xCoordinate", QVariantList{10.0, 40.0, 60.0}},
-          {"yCoordinate", QVariantList{10.0, 30.0, 30.0}},
-          {"scriptingContent", QStringLiteral("7")}},
-         "balloon"},
+        {"a leader note of one point", "label", "NOTE", std::nullopt},
+        {"a leader note of one point, its text placed", "label", "NOTE", KRVMakePoint(30, 50)},
+        {"a balloon of its centre alone", "balloon", "7", std::nullopt},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.className);
+        SCOPED_TRACE(row.name);
         ScriptedSection s;
-        const auto shape = std::dynamic_pointer_cast<KRVDimension>(
-            s.make(QLatin1String(row.className), row.record));
+        const auto shape = std::dynamic_pointer_cast<KRVLeaderShape>(
+            s.make(QLatin1String(row.className), {{"xCoordinate", QVariantList{25.0}},
+                                                  {"yCoordinate", QVariantList{40.0}},
+                                                  {"scriptingContent", QLatin1String(row.text)}}));
         ASSERT_TRUE(shape) << s.errorText.toStdString();
-        s.set(ScriptedSection::pathOf(*shape) + QStringLiteral("/scriptingIsFollowingLine"),
-              D::boolean(false));
-        ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
-        ASSERT_FALSE(shape->hasStringPlace());
+        ASSERT_EQ(shape->vertexCount(), 1u);
+        if (row.textOrigin) {
+            const QString path = ScriptedSection::pathOf(*shape);
+            s.set(path + QStringLiteral("/scriptingIsFollowingLine"), D::boolean(false));
+            s.set(path + QStringLiteral("/xOrigin"), D::real(row.textOrigin->x));
+            s.set(path + QStringLiteral("/yOrigin"), D::real(row.textOrigin->y));
+            ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        }
 
-        expectSavedWithItsTextNotShown(s, QLatin1String(row.className), row.sfcFeature);
+        QTemporaryDir folder;
+        for (const Form& form : sxfForms) {
+            SCOPED_TRACE(form.name);
+            const auto saved = saveTheLeader(s, folder.filePath(QLatin1String(form.file)), form,
+                                             QLatin1String(row.className));
+            ASSERT_TRUE(saved && saved->read);
+            const WrittenLeader& written = saved->written;
+            EXPECT_EQ(written.kind, QLatin1String(row.className));
+            ASSERT_EQ(written.points.size(), 2u);
+            expectNear(written.points[1], written.points[0], 0);
+            if (row.textOrigin) {
+                EXPECT_TRUE(written.shown);
+                EXPECT_EQ(written.text, QLatin1String(row.text));
+            }
 
-        // Save As… SVG: the shape is written, its text, which is not drawn, is not. The header
-        // comes from the application's defaults, which a running program has read.
-        KRVAppDelegate& delegate = KRVAppDelegate::sharedAppDelegate();
-        if (delegate.applicationDefault().isEmpty())
-            delegate.initAppDefault();
-        QString losses, error;
-        const QByteArray svg = s.document.archiveToDataInSVGType(losses, error);
-        ASSERT_FALSE(svg.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(losses.isEmpty()) << losses.toStdString();
-        EXPECT_FALSE(svg.contains("e+54")) << svg.toStdString();
-        EXPECT_GE(svg.count("<path"), 1) << svg.toStdString();
+            const KRVLeaderShape& leader = *saved->read;
+            EXPECT_EQ(leader.vertexCount(), 1u) << "one point, as it was";
+            if (row.textOrigin) {
+                EXPECT_EQ(leader.currentString(), QLatin1String(row.text));
+                expectNear(minus(leader.numOrigin(), leader.vertexAt(0)),
+                           minus(*row.textOrigin, shape->vertexAt(0)), 1e-4);
+            }
+        }
     }
+
+    ScriptedSection s;
+    for (const char* className : {"label", "balloon"})
+        s.make(QLatin1String(className),
+               {{"xCoordinate", QVariantList{}}, {"yCoordinate", QVariantList{}}});
+    ASSERT_EQ(s.section->shapes().size(), 2u);
+    QTemporaryDir folder;
+    expectBothFormsAnswer(s, folder, "2 leader notes or balloons without a point left out");
 }
 
 // A save into a form that cannot hold the whole drawing answers what it left out, in the words
@@ -233,13 +471,7 @@ TEST(SaveScripting, ASaveIntoAnExchangeFormAnswersWhatItLeftOut)
     ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
 
     QTemporaryDir folder;
-    for (const Form& form : sxfForms) {
-        SCOPED_TRACE(form.name);
-        const D answer = save(s, folder.filePath(QLatin1String(form.file)), form.fileType);
-        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
-        EXPECT_EQ(answer.stringValue().value_or(QStringLiteral("(nothing)")).toStdString(),
-                  "1 rectangle with rounded corners written square");
-    }
+    expectBothFormsAnswer(s, folder, "1 rectangle with rounded corners written square");
     const D answer = save(s, folder.filePath(QStringLiteral("copy.vexo")), "VEXO");
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     EXPECT_TRUE(answer.isNull()) << answer.shortDescription().toStdString();

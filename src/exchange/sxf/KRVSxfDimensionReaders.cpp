@@ -400,10 +400,16 @@ void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVBalloon>& balloon,
     readHead(*balloon, r, general);
     readLeaderStyle<KRVBalloonStyle>(balloon, r);
     const std::shared_ptr<KRVVertexes>& vertexes = balloon->vertexes();
-    // The record's last point lies on the circle: the shape draws that end itself.
-    const long count = std::max(KRVSxfPointCount(r.point_count, r.xs, r.ys) - 1, 0L);
-    appendLeaderPoints(*vertexes, r, count);
-    vertexes->appendPoint(pointOf(r.center_x, r.center_y));
+    // The record's last point lies on the circle: the shape draws that end itself. A leader
+    // all of whose points are the centre, to the last digit, is none: a balloon of its centre
+    // alone goes so, as a leader is a line of two points at least.
+    const long points = KRVSxfPointCount(r.point_count, r.xs, r.ys);
+    const KRVPoint centre = pointOf(r.center_x, r.center_y);
+    bool atCentre = true;
+    for (long i = 0; i < points && atCentre; ++i)
+        atCentre = r.xs[std::size_t(i)] == r.center_x && r.ys[std::size_t(i)] == r.center_y;
+    appendLeaderPoints(*vertexes, r, atCentre ? 0 : std::max(points - 1, 0L));
+    vertexes->appendPoint(centre);
     balloon->setRadius(r.radius);
     balloon->setIsDisplayString(r.text_flag == 1);
     if (r.text_flag == 1)

@@ -205,12 +205,13 @@ std::optional<KRVPoint> KRVDimension::scriptingTextOrigin() const
         return std::nullopt;
     if (!isFollowingLine())
         return numOrigin();
-    // Measuring the text only fills the caches the drawing fills as well.
+    // The origin it would have, let off its line where it is drawn. Measuring the text only
+    // fills the caches the drawing fills as well.
     auto& measured = const_cast<KRVDimension&>(*this);
-    KRVPoint origin = numOrigin();
+    KRVPoint corner = numOrigin();
     double angle = stringAngle();
-    measured.makeNumOrigin(origin, angle);
-    return origin;
+    measured.makeNumOrigin(corner, angle);
+    return measured.originAnchoredByPlacement(corner, angle);
 }
 
 void KRVDimension::setScriptingOrigin(const QVariant& value, bool x)
@@ -222,7 +223,8 @@ void KRVDimension::setScriptingOrigin(const QVariant& value, bool x)
     KRVPoint origin = numOrigin();
     if (!KRVIsFoundPoint(origin)) {
         double angle = 0;
-        origin = followingTextOrigin(angle);
+        const KRVPoint corner = followingTextOrigin(angle);
+        origin = originAnchoredByPlacement(corner, angle);
     }
     (x ? origin.x : origin.y) = scriptingNumber(value);
     setNumOrigin(origin);
@@ -252,8 +254,15 @@ void KRVDimension::setScriptingIsNumberString(bool on)
 
 void KRVDimension::setScriptingIsFollowingLine(bool on)
 {
-    setIsFollowingLine(on);
-    refreshUnlessCreating();
+    // While a make applies its record the geometry is not there yet, so the text has no place
+    // to keep: only the flag is set.
+    if (isCreating()) {
+        setIsFollowingLine(on);
+        return;
+    }
+    // As the palettes do: a text let off its line stays where it is drawn.
+    setIsFollowingLineKeepingText(on);
+    refreshScriptingCommand();
 }
 
 void KRVDimension::setScriptingStrSpace(double value, bool width)

@@ -6,8 +6,7 @@ class KRVFontButton;
 
 // The palette of balloons: the text (with the document's balloon texts), the circle's radius,
 // the arrow of the balloon's style and the text settings, the font also through the font
-// panel. With nothing selected OK writes to the balloons being created. Turning
-// isFollowingLine off only clears the flag: a balloon's text stays centred in its circle.
+// panel. With nothing selected OK writes to the balloons being created.
 class KRVBalloonEditPaletteController : public KRVLeaderShapeEditPaletteController {
     Q_OBJECT
 public:
@@ -22,7 +21,6 @@ public:
 protected:
     KRVBalloonEditPaletteController();
     void awakeFromNib(QFormLayout& form, QVBoxLayout& drawer) override;
-    bool routesFollowingLine() const override { return false; }
     void setUpEditShape() override;
     ShapeList selectedShapesOfEditView() const override;
     // The font panel closes with the palette.

@@ -180,21 +180,6 @@ void KRVDimensionEditPaletteController::releaseEditShape()
     m_editStyleController.setContentObject(nullptr);
 }
 
-void KRVDimensionEditPaletteController::setIsFollowingLineToShape(KRVDimension& dimension,
-                                                                  bool value)
-{
-    if (!value && dimension.isFollowingLine()) {
-        // The text stops following where it is drawn now, on this target's own line.
-        KRVPoint origin = dimension.numOrigin();
-        double angle = dimension.stringAngle();
-        dimension.makeNumOrigin(origin, angle);
-        dimension.setNumOrigin(origin);
-        dimension.setStringAngle(angle);
-    }
-    dimension.setIsFollowingLine(value);
-    dimension.clearCacheStringRect();
-}
-
 void KRVDimensionEditPaletteController::setStyleNameWithUndo(
     const std::shared_ptr<KRVAnnotationStyle>& style, const QString& name,
     pf::UndoManager* undoManager)
@@ -213,8 +198,8 @@ void KRVDimensionEditPaletteController::setStyleNameWithUndo(
 void KRVDimensionEditPaletteController::applyDimensionKey(KRVDimension& dimension,
                                                           const QString& key)
 {
-    if (key == dimensionFollowingLineKey && routesFollowingLine())
-        setIsFollowingLineToShape(dimension, editValue(key).toBool());
+    if (key == dimensionFollowingLineKey)
+        dimension.setIsFollowingLineKeepingText(editValue(key).toBool());
     else
         dimension.setValueForKey(editValue(key), key);
 }

@@ -15,7 +15,8 @@ class KRVTextAttributedView;
 // ticked shape keys, then drops each target's text caches and announces its bounds.
 //
 // A sample text in the drawer shows the kerning, expansion and slant being edited. Turning
-// isFollowingLine off on a target leaves its text where it is drawn (setIsFollowingLineToShape).
+// isFollowingLine off on a target leaves its text where it is drawn
+// (KRVDimension::setIsFollowingLineKeepingText).
 class KRVDimensionEditPaletteController : public KRVEditPaletteController {
     Q_OBJECT
 public:
@@ -29,9 +30,6 @@ public:
     // The copy's style; none without a copy.
     std::shared_ptr<KRVAnnotationStyle> editStyle() const;
 
-    // Turns following the line on or off for one target; off from on first fixes the text's
-    // present origin and angle as its own.
-    static void setIsFollowingLineToShape(KRVDimension& dimension, bool value);
     // Renames the style and lets Undo bring the old name back (the style's own setter stores
     // the name without an undo step).
     static void setStyleNameWithUndo(const std::shared_ptr<KRVAnnotationStyle>& style,
@@ -53,11 +51,8 @@ protected:
     void addTextControls(QFormLayout& form);
     // The text offsets, enabled by the placement where the offset applies.
     void addTextSpaceControls(QFormLayout& form);
-    // Whether OK turns following the line off through setIsFollowingLineToShape; otherwise
-    // the flag is set like any other key.
-    virtual bool routesFollowingLine() const { return true; }
-    // Writes the copy's value of a ticked shape key to one target; following the line goes
-    // through setIsFollowingLineToShape where routesFollowingLine says so.
+    // Writes the copy's value of a ticked shape key to one target; a text let off its line
+    // stays where the target draws it.
     virtual void applyDimensionKey(KRVDimension& dimension, const QString& key);
 
     void setUpEditShape() override;

@@ -204,7 +204,8 @@ TEST(SxfAnnotationExport, BalloonLeaderEndsOnTheCircle)
         {"a last segment 20 long ends 15 along it",
          {{0, 0, 0}, {10, 0, 0}, {30, 0, 0}},
          {{0, 0, 0}, {10, 0, 0}, {25, 0, 0}}},
-        {"only the centre writes the centre", {{7, 8, 0}}, {{7, 8, 0}}},
+        // A leader is a line of two points at least in either form.
+        {"only the centre writes the centre twice", {{7, 8, 0}}, {{7, 8, 0}, {7, 8, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -297,8 +297,12 @@ TEST(SxfImportDimensions, LeaderPointsDropRepeatsAndBalloonsEndOnTheirCentre)
         std::vector<KRVPoint> vertexes;
     };
     // A count of 0 takes the centre alone; a count past the points takes the points there are.
-    for (const Case& c : {Case{2, {1, 15}, {{1, 1, 0}, {20, 20, 0}}}, Case{0, {}, {{20, 20, 0}}},
-                          Case{9, {1, 4, 15}, {{1, 1, 0}, {4, 4, 0}, {20, 20, 0}}}}) {
+    // A leader all at the centre is none: a balloon of its centre alone is written so, as a
+    // leader is a line of two points at least.
+    for (const Case& c :
+         {Case{2, {1, 15}, {{1, 1, 0}, {20, 20, 0}}}, Case{0, {}, {{20, 20, 0}}},
+          Case{9, {1, 4, 15}, {{1, 1, 0}, {4, 4, 0}, {20, 20, 0}}},
+          Case{2, {20, 20}, {{20, 20, 0}}}, Case{2, {14, 14}, {{14, 14, 0}, {20, 20, 0}}}}) {
         SCOPED_TRACE(c.count);
         Balloon_StructDF balloon{};
         balloon.point_count = c.count;

@@ -423,6 +423,8 @@ TEST(SxfShapeExport, EachShapeBecomesItsFeature)
         {"a filled balloon stays a balloon, over no composite curve",
          [](ExportDocument& d) {
              auto balloon = d.add(std::make_shared<KRVBalloon>());
+             balloon->vertexes()->appendPoint({0, 0, 0});
+             balloon->vertexes()->appendPoint({20, 0, 0});
              balloon->setFillColor(pf::Color::redColor());
              return balloon;
          },

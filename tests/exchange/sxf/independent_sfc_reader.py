@@ -11,7 +11,8 @@ ascending by 10, strings as \\'text\\', the drawing attribute in /*SXF3 blocks,
 every text in a font defined before it, no two layers of one name.
 
 read() reads the SFC form, read_p21() the Part 21 form; font_and_layer_faults()
-tells what readers that check a file of either form refuse in its fonts and layers.
+tells what readers that check a file of either form refuse in its fonts and layers;
+leaders() finds the leader notes and balloons of either form.
 """
 
 import collections
@@ -301,6 +302,62 @@ def _p21_feature_order(path):
                              _p21_colour(instances, ref)))
         assemblies.append((kind, _p21_name(params[0][1]), features))
     return assemblies
+
+
+def _p21_point(instances, ident):
+    _, value = instances[ident]["CARTESIAN_POINT"][1]
+    return tuple(float(v) for v in value.strip("()").split(","))
+
+
+def _p21_target(instances, parts):
+    """The item a styled occurrence draws."""
+    return instances[_refs(parts["STYLED_ITEM"][-1])[0]]
+
+
+def leaders(path):
+    """The leader notes and balloons of a file of either form, in file order, each a dict:
+    kind "label" or "balloon"; points, the leader's, as (x, y); text and shown; at, where the
+    text is placed (in SFC the text point, in Part 21 the origin of the text's placement);
+    centre and radius of a balloon (in Part 21 its circle's)."""
+    found = []
+    if b"feature_mode" in Path(path).read_bytes()[:400]:
+        for _, _, keyword, params, _ in read(path):
+            if keyword not in ("label_feature", "balloon_feature"):
+                continue
+            values = [v for _, v in params]
+            leader = {"kind": keyword[:-len("_feature")],
+                      "points": list(zip(values[5], values[6]))}
+            rest = values[7:]
+            if leader["kind"] == "balloon":
+                leader["centre"], leader["radius"] = (rest[0], rest[1]), rest[2]
+                rest = rest[3:]
+            leader.update(shown=rest[2] != 0, text=rest[4], at=(rest[5], rest[6]))
+            found.append(leader)
+        return found
+    instances = p21_instances(path)
+    for parts in instances.values():
+        if "LEADER_DIRECTED_CALLOUT" not in parts:
+            continue
+        leader = {"kind": "label", "points": [], "shown": False, "text": "", "at": None}
+        for ref in _refs(parts["DRAUGHTING_CALLOUT"][0]):
+            content = instances[ref]
+            if "STYLED_ITEM" not in content:
+                continue
+            target = _p21_target(instances, content)
+            if "LEADER_CURVE" in content:
+                leader["points"] = [_p21_point(instances, point)
+                                    for point in _refs(target["POLYLINE"][1])]
+            elif "ANNOTATION_TEXT_OCCURRENCE" in content:
+                literal = next(v for k, v in target.items() if k.startswith("TEXT_LITERAL"))
+                placement = instances[_refs(literal[2])[0]]["AXIS2_PLACEMENT_2D"]
+                leader.update(shown=True, text=literal[1][1],
+                              at=_p21_point(instances, _refs(placement[1])[0]))
+            elif "CIRCLE" in target:
+                axis = instances[_refs(target["CIRCLE"][1])[0]]["AXIS2_PLACEMENT_2D"]
+                leader.update(kind="balloon", centre=_p21_point(instances, _refs(axis[1])[0]),
+                              radius=float(target["CIRCLE"][2][1]))
+        found.append(leader)
+    return found
 
 
 def font_and_layer_faults(path):

@@ -206,7 +206,9 @@ TEST_F(LeaderBalloonPalettesTest, PluralBalloonRadiusLeavesTextsAndStyles)
     EXPECT_FLOAT_EQ(balloons[2]->dimensionStyle()->arrow1Scale(), 3);
 }
 
-TEST_F(LeaderBalloonPalettesTest, FollowingLineOffFixesTheNotesTextButOnlyFlagsTheBalloon)
+// Unticking "follows the line" leaves the text of a note and of a balloon where it is drawn: a
+// balloon's text had nowhere to show before, its origin never set.
+TEST_F(LeaderBalloonPalettesTest, FollowingLineOffKeepsTheTextOfNotesAndBalloonsWhereItIsDrawn)
 {
     const auto leaderNote = note(QStringLiteral("A"));
     const auto circled = balloon(QStringLiteral("1"), 5);
@@ -215,23 +217,19 @@ TEST_F(LeaderBalloonPalettesTest, FollowingLineOffFixesTheNotesTextButOnlyFlagsT
         SCOPED_TRACE(shape->classNameForCoder().toStdString());
         shape->setIsFollowingLine(true);
         place({shape});
-        const KRVPoint originBefore = shape->numOrigin();
-        const double angleBefore = shape->stringAngle();
-        KRVPoint drawnOrigin = originBefore;
-        double drawnAngle = angleBefore;
-        shape->makeNumOrigin(drawnOrigin, drawnAngle);
+        const KRVRect drawn = shape->currentStringBounds();
+        ASSERT_GT(drawn.size.width, 0);
         edit([](KRVEditPaletteController& palette) {
             palette.checkBoxForKey(QStringLiteral("isFollowingLine"))->setChecked(false);
             palette.buttonAction(Button::OK);
         });
         EXPECT_FALSE(shape->isFollowingLine());
-        if (shape == leaderNote) {
-            expectPoint(shape->numOrigin(), drawnOrigin, 1e-9);
-            EXPECT_NEAR(shape->stringAngle(), drawnAngle, 1e-9);
-        } else {
-            expectPoint(shape->numOrigin(), originBefore, 0);
-            EXPECT_DOUBLE_EQ(shape->stringAngle(), angleBefore);
-        }
+        ASSERT_TRUE(shape->hasStringPlace());
+        const KRVRect free = shape->currentStringBounds();
+        EXPECT_NEAR(free.origin.x, drawn.origin.x, 1e-6);
+        EXPECT_NEAR(free.origin.y, drawn.origin.y, 1e-6);
+        EXPECT_NEAR(free.size.width, drawn.size.width, 1e-6);
+        EXPECT_NEAR(free.size.height, drawn.size.height, 1e-6);
     }
 }
 

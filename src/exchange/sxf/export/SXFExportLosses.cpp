@@ -45,6 +45,8 @@ QString SXFDescribeLosses(const SXFExportLosses& losses)
          "shapes with coordinates a file cannot hold left out"},
         {losses.shortSplines, "curve of fewer than two points left out",
          "curves of fewer than two points left out"},
+        {losses.emptyLeaders, "leader note or balloon without a point left out",
+         "leader notes or balloons without a point left out"},
         {losses.cutTexts, "text too long, cut", "texts too long, cut"},
         {losses.replacedTexts, "text with characters a file cannot hold written as \"?\"",
          "texts with characters a file cannot hold written as \"?\"",

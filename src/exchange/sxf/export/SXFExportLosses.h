@@ -18,6 +18,7 @@ struct SXFExportLosses {
     // Not writable: the shape is left out of the file.
     long nonFiniteShapes = 0; // a coordinate or size that is no finite number
     long shortSplines = 0;    // an outline of fewer than two anchors or points
+    long emptyLeaders = 0;    // a leader note or balloon whose leader has no point
 
     // Texts of more than 256 CP932 bytes, cut between two characters; texts with characters
     // that CP932 has no form for, nor a stand-in Japanese drawings use, written as "?", and
@@ -35,8 +36,8 @@ struct SXFExportLosses {
     {
         return images == 0 && roundedCorners == 0 && gradientColours == 0 &&
                transparentColours == 0 && shadows == 0 && extraHatchParts == 0 &&
-               fillsLeftOut == 0 && nonFiniteShapes == 0 && shortSplines == 0 && cutTexts == 0 &&
-               replacedTexts == 0 && replacedNames == 0;
+               fillsLeftOut == 0 && nonFiniteShapes == 0 && shortSplines == 0 &&
+               emptyLeaders == 0 && cutTexts == 0 && replacedTexts == 0 && replacedNames == 0;
     }
 
     bool operator==(const SXFExportLosses&) const = default;

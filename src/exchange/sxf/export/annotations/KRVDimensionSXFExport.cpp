@@ -136,6 +136,19 @@ template <class Record> void sxfPlacedText(Record& r, KRVDimension& shape, KRVSi
                  following ? 1 : int(shape.stringPlacement()), offset);
 }
 
+// A leader's points, moved by the offset, and their count. A leader is a line of two points at
+// least in either form: a leader of one point goes as that point twice, which a reader takes
+// back as the one point it is.
+template <class Record>
+void sxfLeaderPoints(Record& r, const std::vector<KRVPoint>& points, KRVSize offset)
+{
+    for (const KRVPoint& p : points)
+        SXFAppendPoint(r.xs, r.ys, p, offset);
+    if (points.size() == 1)
+        SXFAppendPoint(r.xs, r.ys, points.front(), offset);
+    r.point_count = int(r.xs.size());
+}
+
 // Whether the text is shown: only one the drawing shows, which a text without a place is not.
 bool sxfShowsText(const KRVDimension& shape)
 {
@@ -279,9 +292,7 @@ void KRVLeaderNote::archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGene
     if (const auto style = std::dynamic_pointer_cast<KRVLeaderNoteStyle>(dimensionStyle()))
         style->archiveLeaderNoteStyleToSXFStruct(record, general);
     const KRVSize offset = sxfExportOffset(general);
-    record.point_count = int(vertexCount());
-    for (unsigned long i = 0; i < vertexCount(); ++i)
-        SXFAppendPoint(record.xs, record.ys, vertexAt(i), offset);
+    sxfLeaderPoints(record, vertexes()->vertexes(), offset);
     record.text_flag = sxfShowsText(*this) ? 1 : 0;
     record.font = hasNoText() ? -1 : SXFFontCode(general, fontName());
     SXFCopyText(numberString(), record.text, general.sxfExportLosses());
@@ -304,22 +315,22 @@ void KRVBalloon::archiveBalloonToSXFStruct(Balloon_StructDF& record, KRVGeneralM
         style->archiveBalloonStyleToSXFStruct(record, general);
     const KRVSize offset = sxfExportOffset(general);
     const unsigned long n = vertexCount();
-    record.point_count = int(n);
     if (n == 0)
         return;
     const KRVPoint centre = vertexAt(n - 1);
+    std::vector<KRVPoint> leader;
     for (unsigned long i = 0; i + 1 < n; ++i)
-        SXFAppendPoint(record.xs, record.ys, vertexAt(i), offset);
+        leader.push_back(vertexAt(i));
     if (n >= 2) {
         // The leader ends where it meets the circle.
         const KRVPoint from = vertexAt(n - 2);
         const double length = std::hypot(centre.x - from.x, centre.y - from.y);
-        SXFAppendPoint(record.xs, record.ys,
-                       sxfAlong(from, length - radius(), KRVAngleOfLine(from, centre)), offset);
+        leader.push_back(sxfAlong(from, length - radius(), KRVAngleOfLine(from, centre)));
     } else {
         // A balloon of only its centre has no leader: its one point is the centre.
-        SXFAppendPoint(record.xs, record.ys, centre, offset);
+        leader.push_back(centre);
     }
+    sxfLeaderPoints(record, leader, offset);
     const KRVPoint c = sxfMoved(centre, offset);
     record.center_x = c.x;
     record.center_y = c.y;

@@ -200,6 +200,13 @@ std::optional<sxf::Feature> featureByClass(KRVShape& shape, KRVGeneralManager& g
         return feature<RadiusDim_StructDF>("RADIUS_DIMENSION", [&](auto& r) {
             static_cast<KRVRadiusDimension&>(shape).archiveRDimensionToSXFStruct(r, general);
         });
+    // A leader of one point goes as that point twice; one of no point has no place in a file
+    // at all: it is left out, and told.
+    if (const auto* leader = dynamic_cast<const KRVLeaderShape*>(&shape);
+        leader && leader->vertexCount() == 0) {
+        ++general.sxfExportLosses().emptyLeaders;
+        return std::nullopt;
+    }
     if (type == typeid(KRVLeaderNote))
         return feature<Label_StructDF>("LABEL", [&](auto& r) {
             static_cast<KRVLeaderNote&>(shape).archiveLeaderNoteToSXFStruct(r, general);
