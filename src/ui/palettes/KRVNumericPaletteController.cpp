@@ -5,7 +5,6 @@
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVMeasurementCommand.h"
-#include "geometry/KRVStringHelpers.h"
 #include "platform/ModalLoop.h"
 #include "platform/WindowFrameAutosave.h"
 #include "resources/KRVGeneralManager.h"
@@ -295,8 +294,8 @@ void KRVNumericPaletteController::recordValues(KRVValuesInAdvanceManager& preset
 {
     for (const KRVValuesTextField* field : {m_widthCombo, m_heightCombo})
         // A text that is no number is no value to offer again.
-        if (KRVStringIsRealNumber(field->text()))
-            presets.valueTypeAppendNewValue(field->valuesType(), field->doubleValue());
+        if (const std::optional<double> value = field->finiteDoubleValue())
+            presets.valueTypeAppendNewValue(field->valuesType(), *value);
 }
 
 void KRVNumericPaletteController::setFieldRowVisible(QWidget& field, bool visible)
