@@ -214,6 +214,16 @@ void KRVNumericPaletteController::setUpFields(long valuesType, const QString& or
     }
 }
 
+void KRVNumericPaletteController::setUpSideFields()
+{
+    setUpFields(createRectValuesType, QStringLiteral("150"));
+    for (KRVValuesTextField* side : {m_widthCombo, m_heightCombo}) {
+        side->setMinimum(leastSide);
+        side->setMaximum(greatestSide);
+        side->setDoubleValue(firstSide);
+    }
+}
+
 void KRVNumericPaletteController::windowDidLoad()
 {
     // A floating panel that opens with its OK button under the pointer.
@@ -251,6 +261,9 @@ long KRVNumericPaletteController::runModal()
     QDialog& dialog = window();
     m_code = cancelCode;
     m_running = true;
+    // Each run starts on the first field, ready to be typed over, whichever field was used
+    // last.
+    KRVFocusFirstControl(dialog);
     if (const ModalRunner runner = numericPaletteRunner()) {
         dialog.show();
         runner(*this);
