@@ -16,26 +16,32 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// The value of a typed number, white space round it and its grouping commas left out; none
+// for a text that is no number. The value may be infinite: the notation is all this checks.
+std::optional<double> typedNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.front() == u',')
+        return std::nullopt;
+    const QString digits = KRVStringByTrimmingCharacters(trimmed, QStringLiteral(","));
+    qsizetype end = 0;
+    const std::optional<double> value = pf::scanDouble(digits, end);
+    if (!value || end != digits.size())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 bool KRVStringIsRealNumber(const QString& text)
 {
-    if (text.isEmpty())
-        return false;
-    if (text.front() != u'-' && !isAsciiDigit(text.front()))
-        return false;
-    bool seenPoint = false;
-    for (qsizetype i = 1; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'.') {
-            if (seenPoint)
-                return false;
-            seenPoint = true;
-        } else if (c != u',' && !isAsciiDigit(c)) {
-            return false;
-        }
-    }
-    return true;
+    return typedNumber(text).has_value();
+}
+
+std::optional<double> KRVRealNumberOfString(const QString& text)
+{
+    const std::optional<double> value = typedNumber(text);
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 bool KRVStringIsUnsignedInteger(const QString& text)

@@ -10,9 +10,15 @@
 
 // Checks of typed numbers and small text helpers of the number fields and palettes.
 
-// '-' or a digit first, then digits, ',' and at most one '.': "-1.5", "1,000.25" and a lone
-// "-" pass; "1.2.3", "+1", ".5" and the empty text do not.
+// A number as a user types it: an optional sign, digits with at most one decimal point and
+// an optional exponent, in any of the usual notations ("-1.5", "+2", ".5", "5.", "1e-5",
+// "2.5E3"); grouping commas may stand anywhere after the first character ("1,000.25", "1,0,0")
+// and white space round the number is passed over. "-" alone, "1.2.3", "1 000", "1e", "inf",
+// "nan", "0x10", digits of other scripts and the empty text are no numbers.
 bool KRVStringIsRealNumber(const QString& text);
+// The value of such a text; none for any other text and for a number beyond the range of a
+// double ("1e400"). One too small for a double reads as 0.
+std::optional<double> KRVRealNumberOfString(const QString& text);
 // Digits only; the empty text passes.
 bool KRVStringIsUnsignedInteger(const QString& text);
 // format with its "%@" placeholders filled by the arguments in order and "%%" written as

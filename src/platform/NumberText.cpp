@@ -100,10 +100,14 @@ template <typename Int> Int integerPrefix(QStringView text) noexcept
 // Every double is a whole multiple of 2^-1074: its decimals end there.
 constexpr int maxFixedDecimals = 1074;
 
-QString fromChars(std::string& buffer, double value, std::chars_format format, int precision)
+// The value in the format, to the precision; without one, the shortest text that reads back.
+QString fromChars(std::string& buffer, double value, std::chars_format format,
+                  std::optional<int> precision)
 {
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    const auto result = precision ? std::to_chars(first, last, value, format, *precision)
+                                  : std::to_chars(first, last, value, format);
     Q_ASSERT(result.ec == std::errc());
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
@@ -205,6 +209,15 @@ QString formatFixed(double value, int decimals)
     // Up to 309 digits before the point for the largest doubles.
     std::string buffer(std::size_t(decimals) + 320, '\0');
     return fromChars(buffer, value, std::chars_format::fixed, decimals);
+}
+
+QString formatPlain(double value)
+{
+    if (!std::isfinite(value))
+        return formatFixed(value);
+    // Up to 309 digits before the point, and 1074 decimals after it for the least doubles.
+    std::string buffer(std::size_t(maxFixedDecimals) + 320, '\0');
+    return fromChars(buffer, value, std::chars_format::fixed, std::nullopt);
 }
 
 QString formatDecimals(double value, int decimals)

@@ -43,6 +43,11 @@ QString formatFixed(double value, int decimals = 6);
 // shows (0.32f, with all its single-precision digits, at 4 decimals: "0.32"; 60: "60").
 QString formatDecimals(double value, int decimals);
 
+// The shortest text in plain decimal notation, without an exponent, that reads back as the
+// value: what a person reads as a number (1e-6: "0.000001", 1e6: "1000000", 0.1: "0.1").
+// Infinities and NaN as formatFixed writes them.
+QString formatPlain(double value);
+
 // Splits the text into tokens separated by runs of the characters of
 // `separators` (separators before the first token are skipped too) and reads
 // each token with doubleValue, so a token that is no number gives 0. Stops

@@ -29,10 +29,21 @@ const QPageSize::PageSizeId namedPapers[] = {
 };
 constexpr int customPaperIndex = int(std::size(namedPapers));
 
-// The portrait size of a named paper in whole points, as printers name them.
+// The portrait size of a named paper in points, exactly: from the size it is defined by, in
+// millimetres or inches. Whole points (QPageSize::sizePoints) make A4 595 × 842, a sheet of
+// 297 × 209.9 mm across on which a sheet twice its height no longer fits on two pages.
 QSizeF portraitPoints(QPageSize::PageSizeId id)
 {
-    return QSizeF(QPageSize(id).sizePoints());
+    const QPageSize paper(id);
+    const QSizeF defined = paper.definitionSize();
+    switch (paper.definitionUnits()) {
+    case QPageSize::Millimeter:
+        return defined * pointsPerMillimetre;
+    case QPageSize::Inch:
+        return defined * 72.0;
+    default:
+        return paper.size(QPageSize::Point);
+    }
 }
 
 // The named paper of that size in either orientation, to within a point; the custom entry for

@@ -17,9 +17,11 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,40 @@ TEST(NewDocumentPrinting, ASheetLargerThanPageSetupsPaperIsCutIntoPages)
             EXPECT_NEAR(pages[index].size.height(), 595.28, 1);
             EXPECT_EQ(pages[index].sides, row.pages[index]);
         }
+    }
+}
+
+// Page Setup's A4 was stored in whole points, 842 × 595: an A2 sheet across, exactly two A4
+// pages high, took three pages down and six in all. The user makes the sheet A2, picks A4 in
+// Page Setup (two steps down the list from A2) and presses OK.
+TEST(NewDocumentPrinting, AnA2SheetPrintsOnFourOfPageSetupsA4Pages)
+{
+    WindowedDocument shown;
+    const std::shared_ptr<KRVFormItem> form = shown.document->generalManager()->formItem();
+    form->setSheetType(KRVFormItem::A2);
+    shown.controller().runPageLayout();
+    pf::PageLayoutDialog* dialog = shown.controller().pageLayoutDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->paperSizeBox().currentText(), QStringLiteral("A2"));
+    QTest::keyClick(&dialog->paperSizeBox(), Qt::Key_Down);
+    QTest::keyClick(&dialog->paperSizeBox(), Qt::Key_Down);
+    ASSERT_EQ(dialog->paperSizeBox().currentText(), QStringLiteral("A4"));
+    EXPECT_TRUE(dialog->landscapeButton().isChecked());
+    EXPECT_DOUBLE_EQ(dialog->paperWidthField().value(), 297.0);
+    EXPECT_DOUBLE_EQ(dialog->paperHeightField().value(), 210.0);
+    QTest::mouseClick(&dialog->okButton(), Qt::LeftButton);
+    EXPECT_FALSE(shown.document->printInfoFollowsPaperForm());
+
+    drawBorder(shown);
+    const std::vector<PrintedPage> pages = printedPages(shown);
+    const std::vector<std::set<Side>> sides = {
+        {Top, Left}, {Bottom, Left}, {Top, Right}, {Bottom, Right}};
+    ASSERT_EQ(pages.size(), sides.size());
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        SCOPED_TRACE(index + 1);
+        EXPECT_NEAR(pages[index].size.width(), 841.89, 1);
+        EXPECT_NEAR(pages[index].size.height(), 595.28, 1);
+        EXPECT_EQ(pages[index].sides, sides[index]);
     }
 }
 

@@ -104,20 +104,43 @@ class Tree:
                     return found
         return None
 
-    def centre(self, path):
-        """The middle of the object on the screen, as (x, y); None while it has no extent."""
+    def text(self, path):
+        """The text a text object holds; None when it holds none."""
+        # "--" lets the end offset -1 (the end of the text) through as no option.
+        reply = self._call(path, "GetText", "--", "0", "-1", interface="org.a11y.atspi.Text")
+        found = re.search(r"^\('(.*)',\)$", reply.strip())
+        return found.group(1) if found else None
+
+    def extents(self, path):
+        """The object's place on the screen, as (x, y, width, height); None while it has no
+        extent."""
         reply = self._call(path, "GetExtents", "0", interface="org.a11y.atspi.Component")
         numbers = [int(n) for n in re.findall(r"-?\d+", reply)]
         if len(numbers) < 4 or numbers[2] <= 0 or numbers[3] <= 0:
             return None
-        x, y, width, height = numbers[:4]
+        return tuple(numbers[:4])
+
+    def centre(self, path):
+        """The middle of the object on the screen, as (x, y); None while it has no extent."""
+        extents = self.extents(path)
+        if extents is None:
+            return None
+        x, y, width, height = extents
         return x + width // 2, y + height // 2
 
-    def notes(self):
-        """The texts of the small windows the program shows that hold one label each: the note
-        under a field that refused a text."""
-        return [self.name(path) for path in self._windows()
+    def _notes(self):
+        """The small windows the program shows that hold one label each: the note under a
+        field that refused a text."""
+        return [path for path in self._windows()
                 if self.role(path) in ("label", "static", "tool tip")]
+
+    def notes(self):
+        """The texts of the notes shown."""
+        return [self.name(path) for path in self._notes()]
+
+    def note_extents(self):
+        """The place on the screen of the first note shown; None without one."""
+        return next((self.extents(path) for path in self._notes()), None)
 
     def alert_texts(self):
         """The texts of each alert the program shows: its message, then its further text."""

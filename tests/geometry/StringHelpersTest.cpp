@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct NumberTextRow {
@@ -10,14 +12,20 @@ struct NumberTextRow {
     bool unsignedInteger;
 };
 
-TEST(NumberTextChecks, RealNumbersAndUnsignedIntegers)
+TEST(NumberTextChecks, RealNumbersInEveryUsualNotationAndUnsignedIntegers)
 {
     const NumberTextRow rows[] = {
-        {"-1.5", true, false}, {"1,000.25", true, false}, {"-", true, false},
-        {"7", true, true},     {"1,0,0", true, false},    {"1.2.3", false, false},
-        {"+1", false, false},  {".", false, false},       {".5", false, false},
-        {"1e3", false, false}, {"12a", false, false},     {"", false, true},
-        {"0123", true, true},  {"1 000", false, false},   {"-.", true, false},
+        {"-1.5", true, false},   {"1,000.25", true, false}, {"7", true, true},
+        {"1,0,0", true, false},  {"0123", true, true},      {"+1", true, false},
+        {".5", true, false},     {"5.", true, false},       {"1e3", true, false},
+        {"1E3", true, false},    {"2e0", true, false},      {"1e-5", true, false},
+        {"-1e1", true, false},   {"2.5E+3", true, false},   {" 40 ", true, false},
+        {"1e400", true, false},  {"-", false, false},       {"-.", false, false},
+        {".", false, false},     {"1.2.3", false, false},   {"12a", false, false},
+        {"1 000", false, false}, {"1e", false, false},      {"e1", false, false},
+        {"1e1.5", false, false}, {",5", false, false},      {"inf", false, false},
+        {"nan", false, false},   {"0x10", false, false},    {"--1", false, false},
+        {"", false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -28,6 +36,32 @@ TEST(NumberTextChecks, RealNumbersAndUnsignedIntegers)
     // Digits of other scripts are no digits here.
     EXPECT_FALSE(KRVStringIsUnsignedInteger(QStringLiteral("\u0663")));
     EXPECT_FALSE(KRVStringIsRealNumber(QStringLiteral("\uff11")));
+}
+
+TEST(NumberTextChecks, ARealNumbersValueIsFiniteOrNone)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } rows[] = {
+        {"1e1", 10},
+        {"-1e1", -10},
+        {"1E3", 1000},
+        {"1e-5", 1e-5},
+        {".5", 0.5},
+        {"+2", 2},
+        {"1,000.25", 1000.25},
+        {"0.1", 0.1},
+        {"1e-400", 0},
+        {"1e400", std::nullopt},
+        {"-1e400", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(KRVRealNumberOfString(QString::fromUtf8(row.text)), row.value);
+    }
 }
 
 TEST(StringWithFormatAndArray, FillsPlaceholdersInOrder)

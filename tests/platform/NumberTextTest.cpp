@@ -174,6 +174,28 @@ TEST(NumberTextTest, decimalsEndWithoutZerosAndZeroWithoutSign)
     }
 }
 
+TEST(NumberTextTest, plainNumbersHaveNoExponentAndReadBackExactly)
+{
+    const struct {
+        double value;
+        const char* shown;
+    } rows[] = {
+        {1e-6, "0.000001"},
+        {1e6, "1000000"},
+        {0.1, "0.1"},
+        {-2.5e-7, "-0.00000025"},
+        {double(std::numeric_limits<float>::max()), "340282346638528859811704183484516925440"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shown);
+        const QString shown = pf::formatPlain(row.value);
+        EXPECT_EQ(shown, QString::fromLatin1(row.shown));
+        EXPECT_EQ(pf::doubleValue(shown), row.value);
+    }
+    // The least double has its one digit 324 places after the point.
+    EXPECT_EQ(pf::formatPlain(5e-324), QStringLiteral("0.") + QString(323, u'0') + u'5');
+}
+
 TEST(NumberTextTest, textIgnoresTheUserLocale)
 {
     tralm::test::GermanLocale german;

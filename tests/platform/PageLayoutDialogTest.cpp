@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QPageSize>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -67,10 +68,11 @@ TEST(PageLayoutDialog, PaperIsChosenByNameOrLengthAndTurnedByOrientation)
     EXPECT_TRUE(dialog.landscapeButton().isChecked());
     EXPECT_FALSE(dialog.paperWidthField().isEnabled()) << "a named paper has its lengths";
 
+    const QSizeF a3(297 * pointsPerMillimetre, 420 * pointsPerMillimetre);
     choosePaper(dialog, QStringLiteral("A3"));
-    EXPECT_EQ(dialog.printInfo().paperSize(), QSizeF(1191, 842)) << "landscape stays";
+    EXPECT_EQ(dialog.printInfo().paperSize(), a3.transposed()) << "landscape stays";
     dialog.portraitButton().click();
-    EXPECT_EQ(dialog.printInfo().paperSize(), QSizeF(842, 1191));
+    EXPECT_EQ(dialog.printInfo().paperSize(), a3);
 
     choosePaper(dialog, QStringLiteral("Custom"));
     ASSERT_TRUE(dialog.paperWidthField().isEnabled());
@@ -78,12 +80,65 @@ TEST(PageLayoutDialog, PaperIsChosenByNameOrLengthAndTurnedByOrientation)
         << "still custom though the size has a name";
     dialog.paperWidthField().setValue(100);
     EXPECT_NEAR(dialog.printInfo().paperSize().width(), 100 * pointsPerMillimetre, 1e-9);
-    EXPECT_EQ(dialog.printInfo().paperSize().height(), 1191) << "the other length is kept";
+    EXPECT_EQ(dialog.printInfo().paperSize().height(), a3.height()) << "the other length is kept";
     EXPECT_TRUE(dialog.portraitButton().isChecked());
 
     const QSizeF custom = dialog.printInfo().paperSize();
     dialog.landscapeButton().click();
     EXPECT_EQ(dialog.printInfo().paperSize(), custom.transposed()) << "turned exactly";
+}
+
+// A named paper was stored in whole points: A4 across as 842 × 595, which the fields showed as
+// 297.0 × 209.9 mm, and on which a sheet twice its height took three pages down.
+TEST(PageLayoutDialog, ANamedPaperKeepsItsExactSize)
+{
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId id;
+        QSizeF before;
+        QSizeF points;
+        QSizeF shown;
+    } rows[] = {
+        {"A4 across",
+         QPageSize::A4,
+         {842, 595},
+         {841.8897637795276, 595.2755905511812},
+         {297, 210}},
+        {"A4 upright",
+         QPageSize::A4,
+         {600, 800},
+         {595.2755905511812, 841.8897637795276},
+         {210, 297}},
+        {"A3 across",
+         QPageSize::A3,
+         {842, 595},
+         {1190.5511811023623, 841.8897637795276},
+         {420, 297}},
+        {"A2 upright",
+         QPageSize::A2,
+         {595, 842},
+         {1190.5511811023623, 1683.7795275590552},
+         {420, 594}},
+        {"B5 of JIS upright",
+         QPageSize::JisB5,
+         {595, 842},
+         {515.9055118110236, 728.503937007874},
+         {182, 257}},
+        {"Letter across", QPageSize::Letter, {842, 595}, {792, 612}, {279.4, 215.9}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        pf::PageLayoutDialog dialog(paperOf(row.before.width(), row.before.height()));
+        choosePaper(dialog, QPageSize::name(row.id));
+        const QSizeF stored = dialog.printInfo().paperSize();
+        EXPECT_NEAR(stored.width(), row.points.width(), 1e-9);
+        EXPECT_NEAR(stored.height(), row.points.height(), 1e-9);
+        EXPECT_EQ(dialog.landscapeButton().isChecked(), row.before.width() > row.before.height());
+        EXPECT_DOUBLE_EQ(dialog.paperWidthField().value(), row.shown.width());
+        EXPECT_DOUBLE_EQ(dialog.paperHeightField().value(), row.shown.height());
+        EXPECT_EQ(dialog.paperSizeBox().currentText(), QPageSize::name(row.id))
+            << "the stored size has its name";
+    }
 }
 
 TEST(PageLayoutDialog, MarginsAndScaleTakeTheFieldsAndOkNeedsRoomToPrint)

@@ -4,6 +4,7 @@
 #include "app/KRVDocument.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandViewController.h"
+#include "geometry/KRVStringHelpers.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVRectangle.h"
@@ -11,11 +12,8 @@
 #include "view/KRVSnapMark.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-
-#include <cmath>
 
 namespace {
 
@@ -247,13 +245,7 @@ void KRVCreationLoop::refreshShape(KRVShape& shape)
 
 std::optional<double> KRVCreationLoop::typedValue(const QLineEdit& field)
 {
-    QString digits = field.text().trimmed();
-    digits.remove(u',');
-    bool ok = false;
-    const double value = QLocale::c().toDouble(digits, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return KRVRealNumberOfString(field.text());
 }
 
 bool KRVCreationLoop::keyGoesToText(const pf::Event& key)

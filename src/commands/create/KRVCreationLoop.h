@@ -128,8 +128,8 @@ public:
     // leave those to the field.
     static bool keyGoesToText(const pf::Event& key);
 
-    // A value typed into a tool's value-view field: the field's text as a number (grouping
-    // commas ignored); none for a text that is no finite number, which a tool refuses.
+    // A value typed into a tool's value-view field: the field's text as a number
+    // (KRVRealNumberOfString); none for a text that is no finite number, which a tool refuses.
     static std::optional<double> typedValue(const QLineEdit& field);
 
 private:

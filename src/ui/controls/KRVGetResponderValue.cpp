@@ -74,6 +74,21 @@ bool KRVEndEditingInWindow(const QWidget& window)
     return true;
 }
 
+void KRVFocusFirstControl(QWidget& window)
+{
+    for (QWidget* view = window.nextInFocusChain(); view && view != &window;
+         view = view->nextInFocusChain()) {
+        if (!(view->focusPolicy() & Qt::TabFocus) || !view->isVisibleTo(&window) ||
+            !view->isEnabled())
+            continue;
+        view->setFocus(Qt::TabFocusReason);
+        auto* box = qobject_cast<QComboBox*>(view);
+        if (QLineEdit* field = box ? box->lineEdit() : qobject_cast<QLineEdit*>(view))
+            field->selectAll();
+        return;
+    }
+}
+
 void KRVPlaceUnderPointer(QWidget& window, QPoint pointInWindow)
 {
     // The client area is placed, not the frame: a frame's size is known only once the window

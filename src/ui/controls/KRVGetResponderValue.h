@@ -25,6 +25,12 @@ void KRVDropRefusedTexts(const QWidget& window);
 // text (a validator that does not accept it).
 bool KRVEndEditingInWindow(const QWidget& window);
 
+// Gives the keyboard to the window's first control that Tab reaches (shown and enabled),
+// and selects its text where it is a text field, so that what the user types replaces it: how
+// a palette opens, whichever control had the keyboard when it last closed. Nothing in a window
+// without such a control.
+void KRVFocusFirstControl(QWidget& window);
+
 // Moves the window so that the point, in the window's own coordinates, lies under the pointer.
 void KRVPlaceUnderPointer(QWidget& window, QPoint pointInWindow);
 

@@ -5,7 +5,6 @@
 #include "platform/NumberText.h"
 #include "ui/controls/KRVFieldActions.h"
 
-#include <QLocale>
 #include <QVariant>
 
 #include <cmath>
@@ -50,24 +49,22 @@ std::optional<double> KRVRealTextField::finiteDoubleValue() const
 {
     if (m_shownValue && text() == m_shownValueText)
         return m_shownValue;
-    bool ok = false;
-    const double value =
-        QLocale::c().toDouble(KRVStringByTrimmingCharacters(text(), QStringLiteral(",")), &ok);
-    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+    return KRVRealNumberOfString(text());
 }
 
 QString KRVRealTextField::acceptedValuesText() const
 {
     if (!m_acceptedValuesText.isEmpty() || m_takesAnyText)
         return m_acceptedValuesText;
-    // A limit to all its digits: rounded to the field's places, a least of 1e-6 would read 0.
-    const auto limit = [](double value) { return QLocale::c().toString(value, 'g', 15); };
+    // A limit to all its digits and without an exponent: rounded to the field's places, a
+    // least of 1e-6 would read 0.
+    using pf::formatPlain;
     if (m_minimum && m_maximum)
-        return tr("a number from %1 to %2").arg(limit(*m_minimum), limit(*m_maximum));
+        return tr("a number from %1 to %2").arg(formatPlain(*m_minimum), formatPlain(*m_maximum));
     if (m_minimum)
-        return tr("a number of at least %1").arg(limit(*m_minimum));
+        return tr("a number of at least %1").arg(formatPlain(*m_minimum));
     if (m_maximum)
-        return tr("a number of at most %1").arg(limit(*m_maximum));
+        return tr("a number of at most %1").arg(formatPlain(*m_maximum));
     return tr("a number");
 }
 
@@ -99,9 +96,6 @@ bool KRVRealTextField::textShouldEndEditing()
     // A calculation started: the field waits for its answer, nothing is refused.
     if (!calculationString(typed))
         return false;
-    // "-" alone passes the text test but is no value to store.
-    if (!KRVStringIsRealNumber(typed) || typed == QLatin1String("-"))
-        return refuseText();
     const std::optional<double> value = finiteDoubleValue();
     if (!value || (m_minimum && *value < *m_minimum) || (m_maximum && *value > *m_maximum))
         return refuseText();

@@ -16,5 +16,5 @@ KRVCircleCreatePaletteController::KRVCircleCreatePaletteController()
 
 void KRVCircleCreatePaletteController::awakeFromNib()
 {
-    setUpFields(createRectValuesType, QStringLiteral("150"));
+    setUpSideFields();
 }

@@ -655,14 +655,10 @@ long KRVEditPaletteController::runModal()
     m_running = true;
     dialog.adjustSize();
     dialog.center();
-    // Each run starts on the first control, as the window showed it the first time.
-    for (QWidget* view = dialog.nextInFocusChain(); view && view != &dialog;
-         view = view->nextInFocusChain())
-        if ((view->focusPolicy() & Qt::TabFocus) && view->isVisibleTo(&dialog) &&
-            view->isEnabled()) {
-            view->setFocus(Qt::OtherFocusReason);
-            break;
-        }
+    // Each run starts on the first control, as the window showed it the first time: the
+    // anchor picker of the palettes that have one (a digit key picks the point), else the
+    // first field, ready to be typed over.
+    KRVFocusFirstControl(dialog);
     if (const ModalRunner runner = editPaletteRunner()) {
         dialog.show();
         runner(*this);

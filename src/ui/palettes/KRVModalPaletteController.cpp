@@ -5,6 +5,7 @@
 #include "ui/palettes/KRVModalPaletteWindow.h"
 
 #include "ui/controls/KRVDrawFrameCell.h"
+#include "ui/controls/KRVGetResponderValue.h"
 #include "ui/controls/KRVTitleText.h"
 
 #include <QCloseEvent>
@@ -95,6 +96,8 @@ long KRVModalPaletteController::runModal()
     QDialog& dialog = window();
     m_code = windowGoneCode;
     m_running = true;
+    // Each run starts on the first field, ready to be typed over.
+    KRVFocusFirstControl(dialog);
     if (const ModalRunner runner = modalPaletteRunner()) {
         dialog.show();
         runner(*this);

@@ -5,7 +5,6 @@
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVMeasurementCommand.h"
-#include "geometry/KRVStringHelpers.h"
 #include "platform/ModalLoop.h"
 #include "platform/WindowFrameAutosave.h"
 #include "resources/KRVGeneralManager.h"
@@ -215,6 +214,16 @@ void KRVNumericPaletteController::setUpFields(long valuesType, const QString& or
     }
 }
 
+void KRVNumericPaletteController::setUpSideFields()
+{
+    setUpFields(createRectValuesType, QStringLiteral("150"));
+    for (KRVValuesTextField* side : {m_widthCombo, m_heightCombo}) {
+        side->setMinimum(leastSide);
+        side->setMaximum(greatestSide);
+        side->setDoubleValue(firstSide);
+    }
+}
+
 void KRVNumericPaletteController::windowDidLoad()
 {
     // A floating panel that opens with its OK button under the pointer.
@@ -252,6 +261,9 @@ long KRVNumericPaletteController::runModal()
     QDialog& dialog = window();
     m_code = cancelCode;
     m_running = true;
+    // Each run starts on the first field, ready to be typed over, whichever field was used
+    // last.
+    KRVFocusFirstControl(dialog);
     if (const ModalRunner runner = numericPaletteRunner()) {
         dialog.show();
         runner(*this);
@@ -295,8 +307,8 @@ void KRVNumericPaletteController::recordValues(KRVValuesInAdvanceManager& preset
 {
     for (const KRVValuesTextField* field : {m_widthCombo, m_heightCombo})
         // A text that is no number is no value to offer again.
-        if (KRVStringIsRealNumber(field->text()))
-            presets.valueTypeAppendNewValue(field->valuesType(), field->doubleValue());
+        if (const std::optional<double> value = field->finiteDoubleValue())
+            presets.valueTypeAppendNewValue(field->valuesType(), *value);
 }
 
 void KRVNumericPaletteController::setFieldRowVisible(QWidget& field, bool visible)

@@ -95,6 +95,11 @@ protected:
     // The preset values type of the rectangle sizes, which the create palettes offer from
     // the entry "150" on.
     static constexpr long createRectValuesType = 4;
+    // The sides the create palettes take, in millimetres: a tenth of a micrometre, the least
+    // the fields show, to a kilometre; and the side both fields hold until the user types one.
+    static constexpr double leastSide = 0.0001;
+    static constexpr double greatestSide = 1e6;
+    static constexpr double firstSide = 100;
 
     // Whether the window keeps its frame under its name across runs of the program; the
     // create palettes do not.
@@ -103,6 +108,9 @@ protected:
     virtual void awakeFromNib() {}
     // Both fields offer the preset values of the type from the origin entry.
     void setUpFields(long valuesType, const QString& originString);
+    // Both fields ask a side of a shape to create: the rectangle sizes offered from "150" on,
+    // a side outside the sides' range refused, firstSide shown to start with.
+    void setUpSideFields();
     // The palette's own check on OK and REC; false holds the palette back.
     virtual bool checkValues() { return true; }
     // What REC records in the document's preset values; by default each field's number.

@@ -2,7 +2,6 @@
 
 #include "platform/Alert.h"
 #include "ui/controls/KRVRealTextField.h"
-#include "ui/controls/KRVValuesTextField.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -26,11 +25,7 @@ KRVRectangleCreatePaletteController::KRVRectangleCreatePaletteController()
 
 void KRVRectangleCreatePaletteController::awakeFromNib()
 {
-    setUpFields(createRectValuesType, QStringLiteral("150"));
-    for (KRVValuesTextField* side : {&widthCombo(), &heightCombo()}) {
-        side->setMinimum(leastSide);
-        side->setMaximum(greatestSide);
-    }
+    setUpSideFields();
     QDialog& dialog = window();
     auto* extend = new QPushButton(paletteText(QStringLiteral("Corner radius")), &dialog);
     extend->setObjectName(QStringLiteral("extend"));

@@ -7,16 +7,13 @@ class QGroupBox;
 
 // Asks the width, height and corner radii of a rectangle to create. The radius fields sit in
 // a box that the extend button shows and hides, the window growing or shrinking by 65 points;
-// the palette is collapsed when first shown. A side outside its range is refused in its field.
-// OK and REC are held back while a radius exceeds half its side and the user, asked, cancels.
+// the palette is collapsed when first shown. A side outside its range is refused in its field
+// (setUpSideFields). OK and REC are held back while a radius exceeds half its side and the
+// user, asked, cancels.
 class KRVRectangleCreatePaletteController : public KRVNumericPaletteController {
     Q_OBJECT
 public:
     static constexpr int radiusBoxHeight = 65;
-    // The sides the fields take, in millimetres: a tenth of a micrometre, the least the
-    // fields show, to a kilometre.
-    static constexpr double leastSide = 0.0001;
-    static constexpr double greatestSide = 1e6;
 
     static KRVRectangleCreatePaletteController& sharedRectangleCreatePaletteController();
     KRVRectangleCreatePaletteController();

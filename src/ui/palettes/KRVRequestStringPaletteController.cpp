@@ -5,20 +5,14 @@
 #include "ui/controls/KRVValuesTextField.h"
 
 #include <QDialog>
-#include <QLocale>
-
-#include <cmath>
 
 namespace {
 
 // The radius as a balloon can take it: a finite number above 0.
 std::optional<double> requestStringRadius(const KRVRealTextField& field)
 {
-    QString digits = field.text().trimmed();
-    digits.remove(u',');
-    bool ok = false;
-    const double radius = QLocale::c().toDouble(digits, &ok);
-    if (!ok || !std::isfinite(radius) || radius <= 0)
+    const std::optional<double> radius = field.finiteDoubleValue();
+    if (!radius || *radius <= 0)
         return std::nullopt;
     return radius;
 }

@@ -1,9 +1,9 @@
 #include "ui/palettes/KRVScaleByNumberPaletteController.h"
 
+#include "platform/NumberText.h"
 #include "ui/controls/KRVValuesTextField.h"
 
 #include <cmath>
-#include <limits>
 
 KRVScaleByNumberPaletteController&
 KRVScaleByNumberPaletteController::sharedScaleByNumberPaletteController()
@@ -25,16 +25,15 @@ void KRVScaleByNumberPaletteController::awakeFromNib()
     scaleXField().setDoubleValue(1);
     scaleYField().setDoubleValue(1);
     for (KRVValuesTextField* factor : {&scaleXField(), &scaleYField()})
-        factor->setAcceptedValuesText(tr("a factor other than 0, at most %1 either way")
-                                          .arg(double(std::numeric_limits<float>::max())));
+        factor->setAcceptedValuesText(
+            tr("a factor other than 0, from %1 to %2 either way")
+                .arg(pf::formatPlain(leastFactor), pf::formatPlain(greatestFactor)));
 }
 
 bool KRVScaleByNumberPaletteController::acceptsValue(const KRVValuesTextField&, double value) const
 {
-    // A factor of 0 (or one too small for single precision) would flatten the selection into
-    // a line or a point that no later scaling brings back.
-    const float factor = float(value);
-    return std::isfinite(factor) && factor != 0;
+    const double size = std::abs(value);
+    return size >= leastFactor && size <= greatestFactor;
 }
 
 void KRVScaleByNumberPaletteController::scaleByX(float& x, float& y) const

@@ -1,6 +1,5 @@
 #include "ui/palettes/KRVTransformByNumberPaletteController.h"
 
-#include "geometry/KRVStringHelpers.h"
 #include "ui/controls/KRVValuesTextField.h"
 
 #include <QButtonGroup>
@@ -58,7 +57,7 @@ bool KRVTransformByNumberPaletteController::acceptsValue(const KRVValuesTextFiel
 bool KRVTransformByNumberPaletteController::checkValues()
 {
     for (KRVValuesTextField* field : {&widthCombo(), &heightCombo()})
-        if (!KRVStringIsRealNumber(field->text()) || !fieldAccepts(*field))
+        if (!fieldAccepts(*field))
             return false;
     return true;
 }

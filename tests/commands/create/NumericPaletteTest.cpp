@@ -4,15 +4,28 @@
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVMeasurementCommand.h"
 #include "ui/palettes/KRVCircleCreatePaletteController.h"
+#include "ui/palettes/KRVDAndDMovePaletteController.h"
+#include "ui/palettes/KRVElementMovePaletteController.h"
+#include "ui/palettes/KRVMovePaletteController.h"
 #include "ui/palettes/KRVRectangleCreatePaletteController.h"
+#include "ui/palettes/KRVRequestFlatnessPaletteController.h"
+#include "ui/palettes/KRVRequestStringPaletteController.h"
+#include "ui/palettes/KRVRequestTimesPaletteController.h"
+#include "ui/palettes/KRVRotateByNumberPaletteController.h"
+#include "ui/palettes/KRVScaleByNumberPaletteController.h"
+#include "ui/palettes/KRVSplitShapesPaletteController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -50,12 +63,13 @@ TEST(NumericPaletteTest, RecRecordsOnlyTheNumbersTheSizesListLacks)
     const struct {
         const char* name;
         std::optional<double> listed;
-        const char* width;
+        const char* height;
         std::vector<double> recorded;
     } rows[] = {
-        {"a width already listed: only the height", 100.0, "100", {50, 100}},
-        {"both new: the width, then the height on top", std::nullopt, "100", {50, 100}},
-        {"a text that is no number is no preset value", std::nullopt, "forty", {50}},
+        {"a width already listed: only the height", 100.0, "50", {50, 100}},
+        {"both new: the width, then the height on top", std::nullopt, "50", {50, 100}},
+        // Such a text reaches a field unedited only by a swap of the fields' texts.
+        {"a text that is no number is no preset value", std::nullopt, "forty", {100}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -65,7 +79,7 @@ TEST(NumericPaletteTest, RecRecordsOnlyTheNumbersTheSizesListLacks)
             current.presets->valueTypeAppendNewValue(4, *row.listed);
         PaletteAnswers answers;
         answers.answers.push_back(
-            palettetest::typeAndPress(QString::fromLatin1(row.width), "50", Button::REC));
+            palettetest::typeAndPress("100", QString::fromLatin1(row.height), Button::REC));
 
         EXPECT_EQ(circlePalette().runModal(), 1);
         const QVariantList recorded =
@@ -200,6 +214,113 @@ TEST(NumericPaletteTest, AWheelStepAnywhereOverThePaletteStepsTheEditedFieldsPre
     EXPECT_TRUE(palette.widthCombo().isShowingMenu());
     palette.widthCombo().menu().closePopUpWindow(palette.widthCombo());
     window.hide();
+}
+
+// Whether the field has the palette's keyboard with all its text selected, so that what the
+// user types replaces it.
+bool readyToTypeOver(KRVNumericPaletteController& palette, const QLineEdit& field)
+{
+    return palette.window().focusWidget() == &field && field.selectedText() == field.text();
+}
+
+// Rectangle by Numbers first opened with Width 0 and Height 0, which it refuses, their text
+// not selected, so that 40 typed read "040"; Move by Numbers opened again with the keyboard in
+// the field used last. Each numeric palette opens on its first field, ready to be typed over,
+// and OK takes the values it opens with.
+TEST(NumericPaletteTest, EachPaletteOpensOnItsFirstFieldReadyToBeTypedOver)
+{
+    using Make = std::function<std::unique_ptr<KRVNumericPaletteController>()>;
+    const struct {
+        const char* name;
+        Make make;
+    } rows[] = {
+        {"Rectangle by Numbers",
+         [] { return std::make_unique<KRVRectangleCreatePaletteController>(); }},
+        {"Circle by Numbers", [] { return std::make_unique<KRVCircleCreatePaletteController>(); }},
+        {"Move by Numbers", [] { return std::make_unique<KRVMovePaletteController>(); }},
+        {"Move Elements by Numbers",
+         [] { return std::make_unique<KRVElementMovePaletteController>(); }},
+        {"Rotate", [] { return std::make_unique<KRVRotateByNumberPaletteController>(); }},
+        {"Scale", [] { return std::make_unique<KRVScaleByNumberPaletteController>(); }},
+        {"Split", [] { return std::make_unique<KRVSplitShapesPaletteController>(); }},
+        {"Leader note text", [] { return std::make_unique<KRVRequestStringPaletteController>(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<KRVNumericPaletteController> palette = row.make();
+        const QString opened = palette->widthCombo().text();
+        PaletteAnswers answers;
+        bool ready = false;
+        // The first run: OK as it opens; then the second field is typed into.
+        answers.answers.push_back([&](KRVNumericPaletteController& shown) {
+            ready = readyToTypeOver(shown, shown.widthCombo());
+            palettetest::press(shown, Button::OK);
+        });
+        EXPECT_EQ(palette->runModal(), KRVNumericPaletteController::okCode);
+        EXPECT_TRUE(ready) << "the first opening";
+        answers.answers.push_back([&](KRVNumericPaletteController& shown) {
+            shown.heightCombo().setFocus();
+            shown.heightCombo().selectAll();
+            QTest::keyClicks(&shown.heightCombo(), QStringLiteral("5"));
+            palettetest::press(shown, Button::OK);
+        });
+        EXPECT_EQ(palette->runModal(), KRVNumericPaletteController::okCode);
+        answers.answers.push_back([&](KRVNumericPaletteController& shown) {
+            ready = readyToTypeOver(shown, shown.widthCombo());
+            QTest::keyClicks(&shown.widthCombo(), QStringLiteral("40"));
+            palettetest::press(shown, Button::OK);
+        });
+        EXPECT_EQ(palette->runModal(), KRVNumericPaletteController::okCode);
+        EXPECT_TRUE(ready) << "the next opening, after the second field was used";
+        EXPECT_EQ(palette->widthCombo().text(), QStringLiteral("40"))
+            << "opened with " << opened.toStdString();
+    }
+}
+
+// The small dialogs of one number open the same way: typing replaces what the field holds.
+TEST(NumericPaletteTest, EachDialogOfOneNumberOpensReadyToBeTypedOver)
+{
+    using Make = std::function<std::unique_ptr<KRVModalPaletteController>()>;
+    using Field = std::function<QLineEdit&(KRVModalPaletteController&)>;
+    const struct {
+        const char* name;
+        Make make;
+        Field field;
+    } rows[] = {
+        {"Move by Distance and Direction",
+         [] { return std::make_unique<KRVDAndDMovePaletteController>(); },
+         [](KRVModalPaletteController& p) -> QLineEdit& {
+             return static_cast<KRVDAndDMovePaletteController&>(p).distanceTextField();
+         }},
+        {"Copy count", [] { return std::make_unique<KRVRequestTimesPaletteController>(); },
+         [](KRVModalPaletteController& p) -> QLineEdit& {
+             return static_cast<KRVRequestTimesPaletteController&>(p).timesField();
+         }},
+        {"Flatness", [] { return std::make_unique<KRVRequestFlatnessPaletteController>(); },
+         [](KRVModalPaletteController& p) -> QLineEdit& {
+             return static_cast<KRVRequestFlatnessPaletteController&>(p).flatnessField();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<KRVModalPaletteController> palette = row.make();
+        palettetest::ModalAnswers<KRVModalPaletteController> answers;
+        for (const char* typed : {"3", "2"}) {
+            SCOPED_TRACE(typed);
+            bool ready = false;
+            answers.answers.push_back([&](KRVModalPaletteController& shown) {
+                QLineEdit& field = row.field(shown);
+                ready = shown.window().focusWidget() == &field &&
+                        field.selectedText() == field.text() && !field.text().isEmpty();
+                QTest::keyClicks(&field, QString::fromLatin1(typed));
+                QTest::keyClick(&field, Qt::Key_Return);
+            });
+            palette->runModal();
+            EXPECT_TRUE(ready);
+            EXPECT_FALSE(palette->isRunning()) << "Return takes what it opened with, typed over";
+            EXPECT_EQ(row.field(*palette).text(), QString::fromLatin1(typed));
+        }
+    }
 }
 
 TEST(NumericPaletteTest, TheRectanglePaletteStartsCollapsedAndExtendsBy65Points)

@@ -92,7 +92,31 @@ TEST(ScaleByNumber, CopiesAreAddedInOneStepAndTheOriginalsStay)
     EXPECT_EQ(doc.onSheet(), (ShapeList{first, second}));
 }
 
-// Nothing selected beeps before any dialog; a factor beyond single precision or of 0 keeps the
+// Factors typed with an exponent were refused with a note whose range they lay in.
+TEST(ScaleByNumber, AFactorInAnyNotationIsTakenFromAMillionthToAMillion)
+{
+    const struct {
+        const char* typed;
+        double factor;
+    } rows[] = {
+        {"2e0", 2}, {"1E1", 10}, {"1e-5", 1e-5}, {".5", 0.5}, {"0.000001", 1e-6}, {"1e6", 1e6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        TransformDocument doc;
+        const auto square = doc.rectangle({{0, 0, 0}, {10, 10}});
+        doc.select({square});
+        runScale(doc,
+                 scaleAnswer(QString::fromLatin1(row.typed), QStringLiteral("1"), false, false));
+        EXPECT_NEAR(square->rectangle().size.width / 10, row.factor, row.factor * 1e-6);
+        EXPECT_DOUBLE_EQ(square->rectangle().size.height, 10);
+    }
+    auto& palette = KRVScaleByNumberPaletteController::sharedScaleByNumberPaletteController();
+    EXPECT_EQ(palette.scaleXField().refusalMessage(),
+              QStringLiteral("Type a factor other than 0, from 0.000001 to 1000000 either way."));
+}
+
+// Nothing selected beeps before any dialog; a factor of 0 or beyond its range keeps the
 // dialog open, Cancel ends it, and none changes anything.
 TEST(ScaleByNumber, RefusalsChangeNothing)
 {
@@ -114,6 +138,8 @@ TEST(ScaleByNumber, RefusalsChangeNothing)
         bool staysOpen;
     } rows[] = {
         {"beyond single precision", "1" + std::string(39, '0'), "1", palettetest::Button::OK, true},
+        {"beyond a million", "1000001", "1", palettetest::Button::OK, true},
+        {"below a millionth either way", "1", "-9e-7", palettetest::Button::OK, true},
         {"beyond a double", std::string(400, '9'), "1", palettetest::Button::OK, true},
         // A factor of 0 collapsed the selection into a line.
         {"horizontal 0", "0", "1", palettetest::Button::OK, true},

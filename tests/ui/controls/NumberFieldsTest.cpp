@@ -13,12 +13,14 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -137,11 +139,12 @@ TEST(NumberFields, LimitsBelongToTheRangeAndOnlyNumbersInsideReachTheDelegate)
         {"grouping commas", "1,0", true},
         {"below", "-1", false},
         {"above", "101", false},
-        {"no digit before the point", ".5", false},
+        {"no digit before the point", ".5", true},
         {"two points", "1.2.3", false},
         {"a sign alone", "-", false},
-        {"a plus sign", "+1", false},
-        {"an exponent", "1e3", false},
+        {"a plus sign", "+1", true},
+        {"an exponent", "1e1", true},
+        {"an exponent above", "1e3", false},
         {"empty", "", false},
         {"beyond a double", "1" + std::string(400, '0'), false},
     };
@@ -151,6 +154,126 @@ TEST(NumberFields, LimitsBelongToTheRangeAndOnlyNumbersInsideReachTheDelegate)
         field.setText(QString::fromStdString(row.text));
         EXPECT_EQ(field.textShouldEndEditing(), row.accepted);
         EXPECT_EQ(asked.size(), row.accepted ? 1 : 0) << "only accepted numbers are asked about";
+    }
+}
+
+// "1e1" and "2e0" were refused with a note whose range they lay in, while "0.000001" was taken.
+TEST(NumberFields, EveryUsualNotationOfANumberIsTakenWithinTheFieldsRange)
+{
+    const struct {
+        const char* name;
+        std::optional<double> minimum;
+        std::optional<double> maximum;
+        const char* note;
+    } kinds[] = {
+        {"a distance either way (offset)", -1e6, 1e6, "Type a number from -1000000 to 1000000."},
+        {"a side (rectangle by numbers)", 0.0001, 1e6, "Type a number from 0.0001 to 1000000."},
+        {"a distance without limits (move by numbers)", std::nullopt, std::nullopt,
+         "Type a number."},
+    };
+    const struct {
+        const char* typed;
+        double value;
+    } rows[] = {
+        {"1e1", 10},      {"2e0", 2},          {"1e-5", 1e-5},     {"1E3", 1000},
+        {".5", 0.5},      {"-1e1", -10},       {"+2", 2},          {"5.", 5},
+        {"2.5E-1", 0.25}, {"1,000.5", 1000.5}, {"0.000001", 1e-6}, {"-.25e+2", -25},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        KRVValuesTextField field;
+        field.setValuesType(3);
+        field.setMinimum(kind.minimum);
+        field.setMaximum(kind.maximum);
+        QSignalSpy committed(&field, &KRVRealTextField::valueCommitted);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.typed);
+            committed.clear();
+            field.setText(QString::fromLatin1(row.typed));
+            const bool inRange = (!kind.minimum || row.value >= *kind.minimum) &&
+                                 (!kind.maximum || row.value <= *kind.maximum);
+            EXPECT_EQ(field.textShouldEndEditing(), inRange);
+            if (inRange) {
+                ASSERT_EQ(committed.count(), 1);
+                EXPECT_DOUBLE_EQ(committed.front().front().toDouble(), row.value);
+            } else {
+                EXPECT_EQ(committed.count(), 0);
+                EXPECT_EQ(field.refusalMessage(), QString::fromLatin1(kind.note));
+            }
+        }
+        for (const char* refused : {"1e", "e1", "inf", "nan", "0x10", "1e400", "1 e1", "-"}) {
+            SCOPED_TRACE(refused);
+            field.setText(QString::fromLatin1(refused));
+            EXPECT_FALSE(field.textShouldEndEditing());
+            EXPECT_EQ(field.refusalMessage(), QString::fromLatin1(kind.note));
+        }
+    }
+}
+
+// The Scale note read "at most 3.40282e+38 either way"; a least of a millionth read "1e-06".
+TEST(NumberFields, TheNoteSaysTheRangeInPlainNumbers)
+{
+    const struct {
+        std::optional<double> minimum;
+        std::optional<double> maximum;
+        const char* note;
+    } rows[] = {
+        {1e-6, 1e20, "Type a number from 0.000001 to 100000000000000000000."},
+        {-0.5, 2.5e-7, "Type a number from -0.5 to 0.00000025."},
+        {0.0001, std::nullopt, "Type a number of at least 0.0001."},
+        {std::nullopt, 1e6, "Type a number of at most 1000000."},
+        {0.1, 999.9, "Type a number from 0.1 to 999.9."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.note);
+        KRVRealTextField field;
+        field.setMinimum(row.minimum);
+        field.setMaximum(row.maximum);
+        field.setText(QStringLiteral("abc"));
+        EXPECT_EQ(field.refusalMessage(), QString::fromLatin1(row.note));
+    }
+}
+
+// A palette near the edge of the screen put the note of its field partly off it.
+TEST(NumberFields, TheNoteStaysOnTheScreenBesideAnEdge)
+{
+    const struct {
+        const char* name;
+        bool right;
+        bool bottom;
+    } rows[] = {
+        {"at the right edge", true, false},
+        {"at the bottom edge", false, true},
+        {"in the bottom right corner", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* field = new KRVRealTextField;
+        field->setMinimum(0.0001);
+        field->setMaximum(1e6);
+        field->setFixedWidth(60);
+        Window w(field);
+        ASSERT_TRUE(w.active);
+        const QRect screen = w.window.screen()->availableGeometry();
+        const QRect fieldInWindow(field->mapTo(&w.window, QPoint(0, 0)), field->size());
+        QRect frame = w.window.geometry();
+        if (row.right)
+            frame.moveRight(screen.right());
+        if (row.bottom)
+            frame.moveTop(screen.bottom() - fieldInWindow.bottom());
+        w.window.setGeometry(frame);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.window.geometry() == frame; }, 5000));
+        field->setFocus();
+        field->setText(QStringLiteral("1e9"));
+        QTest::keyClick(field, Qt::Key_Return);
+        const KRVFieldMessage* note = field->shownMessage();
+        ASSERT_TRUE(note);
+        const QRect placed = note->geometry();
+        EXPECT_TRUE(screen.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        const QRect fieldOnScreen(field->mapToGlobal(QPoint(0, 0)), field->size());
+        EXPECT_FALSE(placed.intersects(fieldOnScreen)) << "the field stays in sight";
+        EXPECT_EQ(placed.top() < fieldOnScreen.top(), row.bottom) << "above only where needed";
     }
 }
 
@@ -362,6 +485,7 @@ TEST(NumberFields, RealComboBoxCalculatesAndRefusesWhatIsNoNumber)
         bool accepted;
     } rows[] = {
         {"a number", "10", true},
+        {"a number with an exponent", "-1e1", true},
         {"no number, though the delegate accepts", "abc", false},
         {"empty, as the delegate answers", "", true},
     };

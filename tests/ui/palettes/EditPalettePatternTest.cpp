@@ -57,6 +57,26 @@ TEST_F(EditPalettePatternTest, SingleOKWithoutChangeStillSetsEveryKey)
     EXPECT_TRUE(undo().canUndo());
 }
 
+// A palette opened with the keyboard where it was when the palette last closed, and its text
+// not selected: each run starts on the first field (the arc's has no anchor picker before it)
+// with its text selected, so that what the user types replaces the value.
+TEST_F(EditPalettePatternTest, EachRunStartsOnTheFirstFieldReadyToBeTypedOver)
+{
+    place({arc({12, 0, 0}, {22, 0, 0}, {12, 10, 0})});
+    for (const char* run : {"the first run", "the run after the radius was edited"}) {
+        SCOPED_TRACE(run);
+        edit([&](KRVEditPaletteController& palette) {
+            KRVRealTextField* centreX = palette.fieldForKey(QStringLiteral("centerXCoodinate"));
+            ASSERT_TRUE(centreX);
+            EXPECT_EQ(palette.window().focusWidget(), centreX);
+            EXPECT_EQ(centreX->text(), QStringLiteral("12"));
+            EXPECT_EQ(centreX->selectedText(), centreX->text());
+            palette.fieldForKey(QStringLiteral("radius"))->setFocus();
+            palette.buttonAction(KRVEditPaletteController::Button::Cancel);
+        });
+    }
+}
+
 TEST_F(EditPalettePatternTest, PluralOKWithNothingTickedChangesNoValue)
 {
     const auto first = rectangle({{0, 0, 0}, {100, 50}});
