@@ -20,7 +20,9 @@ public:
     static bool isAnyRunning();
 };
 
-// Runs the dialog's own loop (QDialog::exec) inside a scope; answers its result code.
+// Runs the dialog's own loop (QDialog::exec) inside a scope; answers its result code. A dialog
+// without a parent opens above the window that opened it: the dialog being answered, else the
+// active window.
 int execModal(QDialog& dialog);
 
 // Runs the work from the application's event loop once no modal loop runs: at the next turn
