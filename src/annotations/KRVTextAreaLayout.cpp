@@ -33,6 +33,29 @@ const QImage& areaPointDevice()
     return device;
 }
 
+// The tab stop distance that puts a stop every tabInterval points in a layout of point-device
+// fonts. The text engine scales the distance of such a layout by the ratio of its fonts'
+// resolution to the screen's (a distance of 80 gives 60 points at 96 dots an inch, 80 at 72):
+// the ratio is taken from the engine itself, once, for the screen the program started on.
+double areaTabStopDistance()
+{
+    static const double distance = [] {
+        constexpr double probe = 720;
+        QTextLayout layout(QStringLiteral("\t"), QFont(QFont(), &areaPointDevice()),
+                           &areaPointDevice());
+        QTextOption option;
+        option.setTabStopDistance(probe);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(4 * probe);
+        layout.endLayout();
+        const double scale = line.isValid() ? line.cursorToX(1) / probe : 0;
+        return KRVTextAreaLayout::tabInterval / (scale > 0 ? scale : 1);
+    }();
+    return distance;
+}
+
 qsizetype areaParagraphEndLength(const QString& text, qsizetype index)
 {
     const QChar c = text.at(index);
@@ -120,6 +143,15 @@ AreaGlyphFont& areaGlyphFont(const pf::TextAttributes& attributes)
 
 } // namespace
 
+QTextOption KRVTextAreaLayout::lineOption(double tabStopDistance)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    option.setTabStopDistance(tabStopDistance);
+    return option;
+}
+
 QFont KRVTextAreaLayout::fontForAttributes(const pf::TextAttributes& attributes)
 {
     QFont font;
@@ -134,6 +166,27 @@ QFont KRVTextAreaLayout::fontForAttributes(const pf::TextAttributes& attributes)
     if (attributes.expansion != 0 && std::isfinite(attributes.expansion))
         font.setStretch(
             std::clamp(int(std::lround(100 * std::exp(attributes.expansion))), 1, 4000));
+    return font;
+}
+
+QFont KRVTextAreaLayout::fontForAttributesShownOn(const pf::TextAttributes& attributes,
+                                                  double pixelsPerPoint, const QPaintDevice& device)
+{
+    QFont font = fontForAttributes(attributes);
+    const int dpi = device.logicalDpiY();
+    if (!(pixelsPerPoint > 0 && std::isfinite(pixelsPerPoint)) || dpi <= 0)
+        return font;
+    // Fonts come in whole pixel sizes: the drawing's is its point size rounded, and the shown
+    // one is stretched by what the rounding of its own size takes away or adds.
+    const double drawn = QFontInfo(QFont(font, &areaPointDevice())).pixelSize();
+    const double wanted = drawn * pixelsPerPoint;
+    const int stretch = font.stretch() > 0 ? font.stretch() : 100;
+    font.setPointSizeF(wanted * 72 / dpi);
+    if (const int shown = QFontInfo(QFont(font, &device)).pixelSize(); shown > 0)
+        font.setStretch(std::clamp(int(std::lround(stretch * wanted / shown)), 1, 4000));
+    // The spacing is in the device's pixels.
+    if (attributes.kern != 0 && std::isfinite(attributes.kern))
+        font.setLetterSpacing(QFont::AbsoluteSpacing, attributes.kern * pixelsPerPoint);
     return font;
 }
 
@@ -169,9 +222,7 @@ KRVTextAreaLayout::KRVTextAreaLayout(const pf::TextStorage& storage, bool vertic
         covered += run.length;
     }
 
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setUseDesignMetrics(true);
+    const QTextOption option = lineOption(areaTabStopDistance());
 
     double depth = 0;
     qsizetype start = 0;

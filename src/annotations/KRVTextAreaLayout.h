@@ -4,10 +4,12 @@
 
 #include <QRectF>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <memory>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 
 // The rich text of a text area laid out in lines of a given length, in points, in the line
@@ -52,9 +54,24 @@ public:
     // lean about their baseline as a one-line text's do.
     void draw(QPainter& painter, qsizetype characterCount) const;
 
+    // Tab stops lie every tabInterval points along a line (80 pixels at the usual 96 dots an
+    // inch), whatever the screen's resolution.
+    static constexpr double tabInterval = 60;
+    // How the lines of a text area are broken and measured, in the drawing and in the in-place
+    // editor alike: at word boundaries (anywhere within a word longer than a line), by the
+    // fonts' design metrics (widths scale exactly with the size), tab stops the distance apart
+    // in the units of the layout that takes the option.
+    static QTextOption lineOption(double tabStopDistance);
+
     // The font a run of text is set in: the family by name (resolved through the font
     // configuration) at the size in points, unhinted so that sizes scale exactly.
     static QFont fontForAttributes(const pf::TextAttributes& attributes);
+    // The font a run shows in at pixelsPerPoint pixels a point on the device (the in-place
+    // editor on the screen), so that the text takes the room there that the drawing gives it,
+    // scaled: letter spacing and size scaled, the size's rounding to whole pixels made up for
+    // by a stretch.
+    static QFont fontForAttributesShownOn(const pf::TextAttributes& attributes,
+                                          double pixelsPerPoint, const QPaintDevice& device);
     // The font name that sets a one-line text in that font: the run's own name, or for a run
     // that names none the family of the application's default font, which it is laid out in.
     static QString fontNameForAttributes(const pf::TextAttributes& attributes);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -64,6 +65,31 @@ int depthBelow(const QWidget& widget, const QWidget& window)
     return 0;
 }
 
+// The window a dialog run now answers to: the dialog the user is answering, else the window
+// the user works in; none without either (a script's dialog with no window in front).
+QWidget* openingWindow(const QDialog& dialog)
+{
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener)
+        opener = QApplication::activeWindow();
+    opener = opener ? opener->window() : nullptr;
+    return opener == &dialog ? nullptr : opener;
+}
+
+// A dialog of its own (no parent widget) is told, run by run, which window opened it, so that
+// the window manager keeps it above that window (WM_TRANSIENT_FOR on X11), also above a palette
+// kept above the others; without it the dialog would belong to the application as a whole and
+// could open behind the palette that asked. A dialog with a parent is its parent's already.
+void keepAboveOpener(QDialog& dialog)
+{
+    if (dialog.parentWidget())
+        return;
+    QWidget* opener = openingWindow(dialog);
+    dialog.winId();
+    if (QWindow* window = dialog.windowHandle())
+        window->setTransientParent(opener ? opener->windowHandle() : nullptr);
+}
+
 } // namespace
 
 ModalLoopScope::ModalLoopScope()
@@ -93,6 +119,7 @@ bool ModalLoopScope::isAnyRunning()
 int execModal(QDialog& dialog)
 {
     const ModalLoopScope running;
+    keepAboveOpener(dialog);
     return dialog.exec();
 }
 

@@ -38,7 +38,9 @@ private:
     std::function<void()> m_cancel;
 };
 
-// Runs the dialog's own loop (QDialog::exec) inside a scope; answers its result code.
+// Runs the dialog's own loop (QDialog::exec) inside a scope; answers its result code. A dialog
+// without a parent opens above the window that opened it: the dialog being answered, else the
+// active window.
 int execModal(QDialog& dialog);
 
 // Runs the menu's loop (QMenu::exec) at the global position inside a scope run for the owner,

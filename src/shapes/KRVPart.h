@@ -98,6 +98,13 @@ public:
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
     void drawInImageWithScale(const KRVImageDrawing& drawing) override;
 
+    // A part is sized through its ratios, never by a handle: the corners of its bounds show
+    // it selected but are neither found nor given resize cursors, so that a press there (on a
+    // small part, near anywhere) moves the selection rather than starting a resize that
+    // could change nothing.
+    unsigned long nobAtInnerPoint(KRVPoint point, double side) override;
+    QList<NSRect> addCursorRectWithReal(double side) override;
+
     // Inside the placed bounds, edges included; the range is not used.
     bool isUnderPoint(KRVPoint point, double range) override;
     // On a hit: shape type 32 and the part.

@@ -65,6 +65,16 @@ void KRVPart::drawInImageWithScale(const KRVImageDrawing& drawing)
     context->restoreGraphicsState();
 }
 
+unsigned long KRVPart::nobAtInnerPoint(KRVPoint, double)
+{
+    return KRVNobNone;
+}
+
+QList<NSRect> KRVPart::addCursorRectWithReal(double)
+{
+    return {};
+}
+
 bool KRVPart::isUnderPoint(KRVPoint point, double)
 {
     return KRVPointInRect(point, realBounds());

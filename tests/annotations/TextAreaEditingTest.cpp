@@ -3,6 +3,7 @@
 #include "platform/EventPump.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLineUnits.h"
+#include "view/KRVClipView.h"
 #include "view/KRVFlippedView.h"
 #include "view/KRVGraphicView.h"
 #include "view/KRVRulerView.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,95 @@ TEST(TextAreaEditing, OnATurnedSheetTheEditorKeepsTheContainersOwnSize)
     EXPECT_NEAR(frame.size.width, size.width, 1e-9);
     EXPECT_NEAR(frame.size.height, size.height, 1e-9);
     EXPECT_GT(frame.size.width, frame.size.height) << "wide as the area, not as its turned cover";
+}
+
+// Where a picture of dark text on white has ink: the first column of each run of ink that
+// follows a gap wider than the letters leave (the tab columns' starts), and the last column.
+struct InkColumns {
+    std::vector<int> starts;
+    int right = -1;
+};
+
+InkColumns inkColumns(const QImage& picture)
+{
+    constexpr int widestLetterGap = 4;
+    InkColumns ink;
+    int clear = widestLetterGap + 1;
+    for (int x = 0; x < picture.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < picture.height() && !inked; ++y)
+            inked = qGray(picture.pixel(x, y)) < 128;
+        if (!inked) {
+            ++clear;
+            continue;
+        }
+        if (clear > widestLetterGap)
+            ink.starts.push_back(x);
+        clear = 0;
+        ink.right = x;
+    }
+    return ink;
+}
+
+// Regression: typed into the editor, a line with tab columns was some 11 % wider than the
+// area drew it once the editing ended (93 pixels against 83), and its tab stops lay elsewhere,
+// so that the columns moved. On the screen the editor's text takes the room the drawing's
+// does, its columns where the drawing's are, at the zoom the sheet is shown at.
+TEST(TextAreaEditing, TheEditorShowsTheTextAsWideAsTheDrawingDoes)
+{
+    const pf::TextStorage columns = richText({{"a\tbb\tccc\n1234\t56\t7", "Osaka", 12}});
+    const struct {
+        const char* name;
+        pf::TextStorage text;
+        double zoom;
+    } rows[] = {
+        {"words at 90 %", richText({{"Plans, sections and elevations", "Osaka", 12}}), 0.9},
+        {"tab columns", columns, 1},
+        {"tab columns at 90 %", columns, 0.9},
+        {"tab columns at 200 %", columns, 2},
+        {"two sizes at 150 %", richText({{"Big\t", "Osaka", 18}, {"small\tx", "Osaka", 9}}), 1.5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShownTextArea shown({{0, 0, 0}, {100, 40}}, row.text);
+        {
+            const pf::UndoRegistrationPause pause(&shown.undo());
+            // The frame clear of the text.
+            shown.area->setInsetWidth(3);
+            shown.area->setInsetHeight(3);
+            shown.area->setLayerItem(shown.addLayers({"L"}).front());
+            shown.section->addShapes({shown.area});
+        }
+        // The area in sight, 10 points in from the lower left corner.
+        KRVTabViewItem& tab = *shown.section->tabViewItem();
+        tab.setZoomFactor(row.zoom / tab.zoomFactor());
+        const NSPoint origin = shown.section->convertPointToDisplayFromInner({0, 0, 0});
+        tab.scrollView()->clipView().setBoundsOrigin({origin.x - 10, origin.y - 10});
+        tab.scrollView()->updateScrollBars();
+        shown.start();
+        ASSERT_TRUE(shown.area->textView());
+        // The text alone: no selection and no cursor in the picture.
+        KRVTextView& editor = shown.editor();
+        editor.setTextCursor(QTextCursor(editor.document()));
+        editor.setCursorWidth(0);
+        const InkColumns typed = inkColumns(editor.viewport()->grab().toImage());
+
+        shown.area->endEditingInView(shown.view());
+        shown.view().setEditingShape(nullptr);
+        const QRect container = shown.view()
+                                    .clipView()
+                                    ->viewportRectFromView(shown.containerInDisplay())
+                                    .toAlignedRect();
+        const InkColumns drawn = inkColumns(shown.view().grab(container).toImage());
+        // Measured from where the text begins (the editor lies on whole pixels, the drawing's
+        // text where the area lies), each edge of the ink good to a pixel.
+        ASSERT_FALSE(drawn.starts.empty());
+        ASSERT_EQ(typed.starts.size(), drawn.starts.size());
+        EXPECT_NEAR(typed.right - typed.starts[0], drawn.right - drawn.starts[0], 2) << "as wide";
+        for (std::size_t i = 1; i < typed.starts.size(); ++i)
+            EXPECT_NEAR(typed.starts[i] - typed.starts[0], drawn.starts[i] - drawn.starts[0], 2)
+                << "column " << i;
+    }
 }
 
 TEST(TextAreaEditing, TypingEditsTheStorageAndUndoesThroughTheDocument)

@@ -44,6 +44,8 @@ def layer_cell(row, column):
     name_left = x0 + MARGIN + MARK
     name_right = x0 + width - MARGIN - 3 * MARK - COUNT
     y = y0 + MARGIN + HEADER + ROW * row + ROW // 2
+    if column == "c":
+        return x0 + MARGIN + MARK // 2, y
     if column == "name":
         return (name_left + name_right) // 2, y
     return name_right + MARK * ["v", "s", "e"].index(column) + MARK // 2, y

@@ -10,9 +10,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,41 @@ TEST(ModalLoop, WorkWaitsUntilTheDialogsLoopHasReturned)
     EXPECT_FALSE(pf::ModalLoopScope::isAnyRunning());
     ASSERT_TRUE(processEventsUntil([&] { return steps.size() == 3; }));
     EXPECT_EQ(steps, (QStringList{"cancelled", "loop returned", "work"}));
+}
+
+// Regression: the alert "this name is already used" opened behind the Make Part palette that
+// asked, and an import list behind the part list. A dialog of its own belongs to the window
+// that opened it, which the window manager keeps it above: the dialog being answered, else
+// the active window.
+TEST(ModalLoop, ADialogOfItsOwnOpensAboveTheWindowThatOpenedIt)
+{
+    QDialog palette;
+    palette.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QDialog alert;
+    const QWindow* alertOwner = nullptr;
+    QTimer::singleShot(0, &palette, [&] {
+        QTimer::singleShot(0, &alert, [&] {
+            alertOwner = alert.windowHandle()->transientParent();
+            alert.reject();
+        });
+        pf::execModal(alert);
+        palette.reject();
+    });
+    pf::execModal(palette);
+    ASSERT_TRUE(palette.windowHandle());
+    EXPECT_EQ(alertOwner, palette.windowHandle()) << "above the palette being answered";
+
+    QWidget document;
+    document.show();
+    document.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&document));
+    const QWindow* paletteOwner = nullptr;
+    QTimer::singleShot(0, &palette, [&] {
+        paletteOwner = palette.windowHandle()->transientParent();
+        palette.reject();
+    });
+    pf::execModal(palette);
+    EXPECT_EQ(paletteOwner, document.windowHandle()) << "run again, above the active window";
 }
 
 TEST(ModalLoop, WorkRunsAtTheNextTurnWhenNoLoopRuns)

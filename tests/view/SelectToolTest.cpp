@@ -5,6 +5,8 @@
 #include "platform/DragSession.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGradient.h"
+#include "resources/KRVPartItem.h"
+#include "shapes/KRVPart.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
 
@@ -401,6 +403,53 @@ TEST(SelectTool, AClickOnAKnobWithoutMovingChangesNothing)
         EXPECT_EQ(pf::EventPump::shared().queuedCount(), 0) << "the release was the click's";
         EXPECT_FALSE(shown.view().creatingShapes());
     }
+}
+
+// Regression: a tree part 23 pixels across, selected at 90 %, did not move when dragged: the
+// press landed on a corner square of its bounds, taken for a resize handle, and a part has
+// nothing a handle resizes (it is sized through its ratios).
+TEST(SelectTool, APressOnACornerOfASmallPartMovesIt)
+{
+    const double zoom = 0.9;
+    ShownSelection shown(zoom);
+    auto tree = std::make_shared<KRVRectangle>();
+    tree->setIsChild(true);
+    tree->setRectangle({{0, 0, 0}, {9, 9}});
+    auto item = std::make_shared<KRVPartItem>();
+    item->setPartName(QStringLiteral("tree"));
+    item->addShape(tree);
+    auto part = std::make_shared<KRVPart>();
+    part->setLayerItem(shown.layers[0]);
+    part->setSectionItem(shown.section);
+    {
+        const pf::UndoRegistrationPause pause(&shown.undo());
+        part->setPartItem(item);
+        part->setPosition_x(10);
+        part->setPosition_y(20);
+        part->makeRealBounds();
+    }
+    shown.section->addShapes({part});
+    shown.selection().replaceSelectedShapes({part});
+    shown.view().resetCursorRects();
+    EXPECT_TRUE(shown.view().cursorRects().isEmpty()) << "no resize cursor over its corners";
+
+    const KRVPoint corner{10.5, 28.5, 0}; // half a millimetre inside the upper-left corner
+    const double mm = 25.4 / 72;
+    {
+        pf::ScriptedEvents script;
+        ShownSelection::post(pf::EventType::LeftMouseDragged, shown.at(corner) + QPointF(9, -4));
+        ShownSelection::post(pf::EventType::LeftMouseDragged, shown.at(corner) + QPointF(18, -9));
+        ShownSelection::post(pf::EventType::LeftMouseUp, shown.at(corner) + QPointF(18, -9));
+        shown.view().mouseDownWithSelectTool(shown.press(corner));
+    }
+    EXPECT_NEAR(part->position_x(), 10 + 18 / zoom * mm, 1e-3);
+    EXPECT_NEAR(part->position_y(), 20 + 9 / zoom * mm, 1e-3); // window y runs down
+    EXPECT_EQ(part->ratio_x(), 1.0f) << "moved, not resized";
+    EXPECT_TRUE(shown.selection().isSelectedForShape(part.get()));
+    shown.undo().endEventGroup();
+    shown.undo().undo();
+    EXPECT_NEAR(part->position_x(), 10, 1e-9);
+    EXPECT_FALSE(shown.undo().canUndo()) << "one undo step";
 }
 
 TEST(SelectTool, APressOffTheSelectionGoesToTheSelectTool)

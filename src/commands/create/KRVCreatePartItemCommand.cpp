@@ -1,6 +1,8 @@
 #include "commands/create/KRVCreatePartItemCommand.h"
 
+#include "app/KRVDocument.h"
 #include "platform/Alert.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
@@ -42,6 +44,10 @@ void KRVCreatePartItemCommand::actionInternalCommandMethodWithEvent(const pf::Ev
         selection->clearSelectedShapes();
     }
     manager->addPartItem(item);
+    // The new item is a change of the drawing to be saved, also when no shape changed with it
+    // (no undo step tells the document then): closing would otherwise lose it unasked.
+    if (const std::shared_ptr<KRVDocument> document = general->document())
+        document->updateChangeCount(pf::UndoManager::Change::Done);
     if (mode == KRVPartItemCreatePaletteController::keepShapes ||
         mode == KRVPartItemCreatePaletteController::removeShapes)
         return;

@@ -22,6 +22,8 @@ void KRVLayerTableHeaderView::press(QMouseEvent* event, long clickCount)
     if (column < 0)
         return;
     m_controller->clickedHeaderViewColumn(KRVLayerTableModel::columnIdentifier(column), clickCount);
+    // As after a click on a row, the drawing takes the keys back.
+    KRVPanelController::returnKeyboardToDocumentWindow(*this);
 }
 
 void KRVLayerTableHeaderView::mousePressEvent(QMouseEvent* event)

@@ -66,17 +66,20 @@ private:
 };
 
 // The main document window takes the keyboard, unless a dialog over the application or a sheet
-// over that window is open: a choice that opened an editor or an alert leaves it there.
-void activateMainDocumentWindow()
+// over that window or over the panel the choice was made in is open: a choice that opened an
+// editor or an alert leaves it there.
+void activateMainDocumentWindow(const QWidget* panel)
 {
     KRVDrawWindowController* main = KRVDrawWindowController::mainDocumentWindowController();
     QWidget* shown = main ? main->window() : nullptr;
     if (!shown || !shown->isVisible())
         return;
-    if (const QWidget* modal = QApplication::activeModalWidget())
-        if (modal->windowModality() == Qt::ApplicationModal ||
-            (modal->parentWidget() && modal->parentWidget()->window() == shown))
+    if (const QWidget* modal = QApplication::activeModalWidget()) {
+        const QWidget* over = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+        if (modal->windowModality() == Qt::ApplicationModal || over == shown ||
+            (over && over == panel))
             return;
+    }
     shown->activateWindow();
 }
 
@@ -168,8 +171,10 @@ void KRVPanelController::close()
 
 void KRVPanelController::returnKeyboardToDocumentWindow(QObject& chosenIn)
 {
+    const auto* control = qobject_cast<const QWidget*>(&chosenIn);
+    const QPointer<const QWidget> panel = control ? control->window() : nullptr;
     // Once the choice's action has run and its pop-up has gone.
-    QTimer::singleShot(0, &chosenIn, [] { activateMainDocumentWindow(); });
+    QTimer::singleShot(0, &chosenIn, [panel] { activateMainDocumentWindow(panel); });
 }
 
 void KRVPanelController::setDocument(const std::shared_ptr<KRVDocument>& document)

@@ -34,7 +34,8 @@ public:
 
     // How a choice made with the mouse in a panel ends: once its action has run (and while the
     // control it was made in still exists), the main document window takes the keyboard again,
-    // unless a dialog over the application or a sheet over that window is open.
+    // unless a dialog over the application or a sheet over that window or over the panel is
+    // open.
     static void returnKeyboardToDocumentWindow(QObject& chosenIn);
 
     // The close control of the window: false keeps it open. The base lets it close.

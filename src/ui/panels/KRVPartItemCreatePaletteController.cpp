@@ -65,14 +65,18 @@ void KRVPartItemCreatePaletteController::awakeFromNib(QDialog& window)
     column->addLayout(buttons);
     pressDefaultOnReturnIn(m_titleField);
     m_titleField->setFocus();
+    m_titleField->selectAll();
 }
 
 void KRVPartItemCreatePaletteController::setManager(std::shared_ptr<KRVPartItemManager> manager)
 {
     m_partItemManager = std::move(manager);
-    // The name field has the keyboard whenever the panel comes up.
-    if (m_titleField)
+    // The name field has the keyboard whenever the panel comes up, the last name selected in
+    // it: what is typed replaces it, and an arrow key keeps it for editing.
+    if (m_titleField) {
         m_titleField->setFocus();
+        m_titleField->selectAll();
+    }
 }
 
 void KRVPartItemCreatePaletteController::setTitle(const QString& title)

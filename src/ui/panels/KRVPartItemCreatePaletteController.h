@@ -13,7 +13,8 @@ class QPushButton;
 
 // Asks the name of a new part item and what becomes of the shapes it is made from. The name
 // must be one no part item of the manager has; OK with a name in use tells so and keeps the
-// panel up. The name and the mode stay for the next run.
+// panel up. The name and the mode stay for the next run, the name selected, so that a name
+// typed replaces it.
 class KRVPartItemCreatePaletteController : public KRVModalPaletteController {
     Q_OBJECT
 public:

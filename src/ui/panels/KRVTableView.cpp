@@ -76,6 +76,9 @@ void KRVTableView::routeClick(QMouseEvent* event, int clickCount)
         }
     }
     m_controller->clickedColumn(identifier, row);
+    // The panel has the keys only because it was clicked: the drawing's short-cuts work again
+    // at once (not while the click's sheet or alert is up).
+    KRVPanelController::returnKeyboardToDocumentWindow(*this);
 }
 
 void KRVTableView::mousePressEvent(QMouseEvent* event)

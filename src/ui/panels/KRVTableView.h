@@ -7,11 +7,12 @@
 
 class KRVLayerPanelController;
 
-// The layer panel's table. A click acts even while the panel is not active and never takes
-// the keyboard. Each press goes to the panel as a click on a column and row; a double click
-// on a name opens the layer's edit sheet first, and a single press on a name may start a row
-// drag. Rows are never selected; dropped rows go to the panel, which decides, and while a
-// row hovers where the panel would take it a line marks the gap it would go into.
+// The layer panel's table. A click acts even while the panel is not active and leaves the
+// keyboard with the document window. Each press goes to the panel as a click on a column and
+// row; a double click on a name opens the layer's edit sheet first, and a single press on a
+// name may start a row drag. Rows are never selected; dropped rows go to the panel, which
+// decides, and while a row hovers where the panel would take it a line marks the gap it would
+// go into.
 class KRVTableView : public QTableView {
     Q_OBJECT
 public:

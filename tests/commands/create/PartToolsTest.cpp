@@ -1,6 +1,8 @@
 #include "CreationTestSupport.h"
+#include "app/KRVDocument.h"
 #include "commands/create/KRVCreatePartCommand.h"
 #include "commands/create/KRVCreatePartItemCommand.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
@@ -202,6 +204,7 @@ TEST(PartToolsTest, EachModeOfThePartItemToolIsOneUndoStep)
         PartDocument doc;
         const auto originals = doc.selectTwoRectangles();
         doc.undo().removeAllActions();
+        doc.document->updateChangeCount(pf::UndoManager::Change::Cleared);
         doc.answers.push_back([&] {
             nameEntry().titleField().setText(QStringLiteral("door"));
             nameEntry().setModificationType(row.mode);
@@ -211,6 +214,9 @@ TEST(PartToolsTest, EachModeOfThePartItemToolIsOneUndoStep)
         doc.run(tool, {0, 0, 0});
 
         ASSERT_EQ(doc.parts->items().size(), 1U);
+        // Regression: with the shapes kept, nothing marked the drawing changed, and closing
+        // it lost the new part item without asking.
+        EXPECT_TRUE(doc.document->isDocumentEdited()) << "the new part item is to be saved";
         const auto item = doc.parts->items().front();
         EXPECT_EQ(item->partName(), "door");
         EXPECT_EQ(item->manager(), doc.parts);

@@ -341,6 +341,25 @@ TEST(PartItemNameEntry, ANameInUseIsToldAndTheEntryStaysUp)
     EXPECT_EQ(entry.title(), "window") << "the text typed counts without leaving the field";
 }
 
+// Regression: opened again, the entry held the last name, and what was typed went after it
+// ("TreeTree"). The last name comes selected, so that what is typed replaces it.
+TEST(PartItemNameEntry, ANameTypedIntoTheEntryOpenedAgainReplacesTheLastOne)
+{
+    ResourceDocument doc;
+    auto& entry = KRVPartItemCreatePaletteController::sharedPartItemCreatePaletteController();
+    KRVModalPaletteController::ModalRunnerScope runner{[&](KRVModalPaletteController&) {
+        QTest::keyClicks(&entry.titleField(), QStringLiteral("Tree"));
+        entry.okButton().click();
+    }};
+    for (const char* run : {"first", "opened again"}) {
+        SCOPED_TRACE(run);
+        entry.setManager(doc.general->partItemManager());
+        EXPECT_EQ(entry.runModal(), KRVPartItemCreatePaletteController::okCode);
+        entry.setManager(nullptr);
+        EXPECT_EQ(entry.title(), QStringLiteral("Tree"));
+    }
+}
+
 // Escape in the name field ended nothing: only the Cancel button did. It cancels as that
 // button does, the name typed left unused.
 TEST(PartItemNameEntry, EscapeCancelsTheEntry)

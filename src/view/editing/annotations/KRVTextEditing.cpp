@@ -20,13 +20,6 @@ namespace {
 // Display points kept free beyond the largest size of a text area.
 constexpr double textAreaMaxSizeMargin = 36;
 
-// The text view's font points a model point: one display point is zoom pixels.
-double textEditingFontScale(double zoom, const QWidget& view)
-{
-    const double dpi = view.logicalDpiY();
-    return dpi > 0 ? zoom * 72.0 / dpi : zoom;
-}
-
 KRVGraphicView* textEditingGraphicView(const KRVFlippedView* holder)
 {
     return holder ? qobject_cast<KRVGraphicView*>(holder->parentWidget()) : nullptr;
@@ -56,8 +49,8 @@ KRVTextView* KRVText::textView() const
 KRVFlippedView* KRVText::editingViewWithFrame(NSRect frame, double zoom)
 {
     auto* holder = new KRVFlippedView(frame);
-    auto* editor = new KRVTextView(std::static_pointer_cast<KRVText>(sharedShape()),
-                                   textEditingFontScale(zoom, *holder));
+    // One display point, a point of the text's layout, is zoom pixels.
+    auto* editor = new KRVTextView(std::static_pointer_cast<KRVText>(sharedShape()), zoom);
     editor->setFlippedView(holder);
     holder->setDocumentView(editor);
     editor->selectAll();

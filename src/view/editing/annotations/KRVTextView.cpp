@@ -20,6 +20,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace {
 
 // The index into the editor's attribute sets a character format carries.
@@ -57,8 +59,8 @@ QString textViewMenuTitle(const char* title)
 
 } // namespace
 
-KRVTextView::KRVTextView(const std::shared_ptr<KRVText>& text, double fontScale, QWidget* parent)
-    : QTextEdit(parent), m_text(text), m_fontScale(fontScale > 0 ? fontScale : 1)
+KRVTextView::KRVTextView(const std::shared_ptr<KRVText>& text, double zoom, QWidget* parent)
+    : QTextEdit(parent), m_text(text), m_zoom(zoom > 0 && std::isfinite(zoom) ? zoom : 1)
 {
     setObjectName(QStringLiteral("KRVTextView"));
     setFrameShape(QFrame::NoFrame);
@@ -72,6 +74,9 @@ KRVTextView::KRVTextView(const std::shared_ptr<KRVText>& text, double fontScale,
     setPalette(colors);
     document()->setDocumentMargin(0);
     document()->setUndoRedoEnabled(false);
+    // A layout of the document counts its tab stops in the editor's pixels.
+    document()->setDefaultTextOption(
+        KRVTextAreaLayout::lineOption(KRVTextAreaLayout::tabInterval * m_zoom));
 
     m_findField = new QLineEdit(this);
     m_findField->setObjectName(QStringLiteral("findField"));
@@ -133,16 +138,11 @@ QTextCharFormat KRVTextView::formatOf(const pf::TextAttributes& attributes)
     if (known == m_attributes.end())
         known = m_attributes.insert(m_attributes.end(), attributes);
     QTextCharFormat format;
-    format.setFont(KRVTextAreaLayout::fontForAttributes(attributes));
-    format.setFontPointSize(attributes.fontSize * m_fontScale);
+    format.setFont(KRVTextAreaLayout::fontForAttributesShownOn(attributes, m_zoom, *this));
     if (attributes.foregroundColor)
         format.setForeground(attributes.foregroundColor->toQColor());
     if (attributes.backgroundColor)
         format.setBackground(attributes.backgroundColor->toQColor());
-    if (attributes.kern != 0) {
-        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        format.setFontLetterSpacing(attributes.kern * m_fontScale);
-    }
     format.setProperty(textViewAttributesProperty, int(known - m_attributes.begin()));
     return format;
 }
@@ -190,7 +190,7 @@ void KRVTextView::useStandardKerning()
 }
 
 // Text that came without one of the storage's attribute sets (none should) takes what its
-// format tells: the font, its size at the editor's scale and the colours.
+// format tells: the font, its size back from the editor's scale and the colours.
 pf::TextAttributes KRVTextView::attributesOf(const QTextCharFormat& format) const
 {
     const QVariant index = format.property(textViewAttributesProperty);
@@ -201,7 +201,7 @@ pf::TextAttributes KRVTextView::attributesOf(const QTextCharFormat& format) cons
     if (!families.isEmpty())
         attributes.fontName = families.front();
     if (format.fontPointSize() > 0)
-        attributes.fontSize = format.fontPointSize() / m_fontScale;
+        attributes.fontSize = format.fontPointSize() * logicalDpiY() / (72 * m_zoom);
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         attributes.foregroundColor = pf::Color::fromQColor(format.foreground().color());
     if (format.hasProperty(QTextFormat::BackgroundBrush))

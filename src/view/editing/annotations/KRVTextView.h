@@ -26,12 +26,13 @@ class UndoManager;
 // and redo keys and menu items go to the document's. Escape ends the editing, as a click
 // beside the area does.
 //
-// Fonts show at fontScale times their point size (the view's pixels a point). Every text is
-// laid out horizontally here.
+// The text is laid out as the drawing lays it out (the same fonts, metrics and tab stops),
+// at zoom pixels a point of the drawing, so that its lines break and its columns line up where
+// the area shows them once the editing ends. Every text is laid out horizontally here.
 class KRVTextView : public QTextEdit {
     Q_OBJECT
 public:
-    KRVTextView(const std::shared_ptr<KRVText>& text, double fontScale, QWidget* parent = nullptr);
+    KRVTextView(const std::shared_ptr<KRVText>& text, double zoom, QWidget* parent = nullptr);
     ~KRVTextView() override;
 
     // The text area edited (the delegate); none once detached.
@@ -107,7 +108,8 @@ private:
 
     std::weak_ptr<KRVText> m_text;
     QPointer<KRVFlippedView> m_flippedView;
-    double m_fontScale = 1;
+    // The editor's pixels a point of the drawing.
+    double m_zoom = 1;
     // The storage's attribute sets, which the document's formats name by index so that text
     // typed next to a run takes its very attributes.
     std::vector<pf::TextAttributes> m_attributes;
