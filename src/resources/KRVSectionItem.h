@@ -226,7 +226,9 @@ public:
     // 0 for a layer without a list.
     long shapesCountAtLayerItem(const KRVLayerItem* layer) const;
     // The letters whose line is a "$$" placeholder measure their text again and make their
-    // bounds: their document's values or the user defaults changed.
+    // bounds, also inside groups and the part items that parts place; the shapes holding them
+    // make their bounds and are drawn again: their document's values or the user defaults
+    // changed.
     void refreshRefernceLetter();
     // Files the shapes without recording undo: the readers fill a new sheet so.
     void addShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
