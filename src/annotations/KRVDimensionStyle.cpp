@@ -199,12 +199,13 @@ float KRVDimensionStyle::fullSizeValue(float value) const
 
 void KRVDimensionStyle::setNumberFormatter(const std::optional<KRVNumberFormatter>& formatter)
 {
-    if (formatter != m_numberFormatter)
+    if (formatter != m_numberFormatter) {
         registerUndo(
             [old = m_numberFormatter](KRVDimensionStyle& style) { style.setNumberFormatter(old); });
-    m_numberFormatter = formatter;
-    if (isReplaying())
-        dimension()->didChange();
+        m_numberFormatter = formatter;
+        dropDimensionText();
+    }
+    refreshBoundsIfReplaying();
 }
 
 QString KRVDimensionStyle::positiveNumberFormat() const
@@ -219,12 +220,20 @@ void KRVDimensionStyle::setPositiveNumberFormat(const QString& format)
     registerUndo([old = m_numberFormatter->positiveFormat()](KRVDimensionStyle& style) {
         style.setPositiveNumberFormat(old);
     });
-    m_numberFormatter->setPositiveFormat(format);
-    if (isReplaying()) {
-        const std::shared_ptr<KRVDimension> owner = dimension();
+    if (format != m_numberFormatter->positiveFormat()) {
+        m_numberFormatter->setPositiveFormat(format);
+        dropDimensionText();
+    }
+    refreshBoundsIfReplaying();
+}
+
+void KRVDimensionStyle::dropDimensionText()
+{
+    // The text is measured and placed from the formatted value: kept, Undo, Redo, a palette
+    // or a script would leave the text its old size.
+    if (const std::shared_ptr<KRVDimension> owner = dimension()) {
         owner->clearCacheStringRect();
         owner->clearCacheStringSize();
-        owner->didChange();
     }
 }
 

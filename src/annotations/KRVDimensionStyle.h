@@ -74,11 +74,13 @@ public:
 
     // None only for a style read from an archive without one.
     const std::optional<KRVNumberFormatter>& numberFormatter() const { return m_numberFormatter; }
-    // Undoable; the same formatter is no change.
+    // Undoable; the same formatter is no change. A change drops the dimension's measured
+    // text; while undoing or redoing the dimension also makes its bounds and is redrawn.
     void setNumberFormatter(const std::optional<KRVNumberFormatter>& formatter);
     // The formatter's positive part; a null string without a formatter.
     QString positiveNumberFormat() const;
-    // Nothing without a formatter or for a null format; always registers.
+    // Nothing without a formatter or for a null format; always registers. Refreshes as
+    // setNumberFormatter does.
     void setPositiveNumberFormat(const QString& format);
     // The formatter as the plain archive of its three format texts; data that does not hold
     // three texts leaves the formatter as it is.
@@ -200,6 +202,8 @@ private:
     template <class Style> static auto scaledFields(Style& style);
     // While undoing or redoing: the dimension's bounds and redraw.
     void refreshBoundsIfReplaying();
+    // The dimension's measured and placed text, made from the old format.
+    void dropDimensionText();
     bool isReplaying() const;
     float paperValue(float value) const;
     float fullSizeValue(float value) const;

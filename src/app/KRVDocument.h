@@ -231,7 +231,9 @@ public:
     bool shouldChangePrintInfo(const std::optional<pf::PrintInfo>& printInfo);
     void postPrintInfoDidChange();
 
-    // Document values; none until something sets them.
+    // Document values; none until something sets them. Every change of them (this setter,
+    // a script, the author and organization setters) lays out again the texts that show them
+    // (KRVSectionManager::refreshRefernceLetter).
     const std::optional<QVariantMap>& documentValuesDic() const { return m_documentValuesDic; }
     void setDocumentValuesDic(std::optional<QVariantMap> values);
     // The values as a document holds them, made from their stored form: an author or
@@ -396,6 +398,7 @@ private:
     void installExchangeDrawing(const std::shared_ptr<KRVGeneralManager>& general);
     std::optional<QString> stringValue(const QString& key) const;
     void setStringValue(const QString& key, const QString& value);
+    void documentValuesDidChange() const;
 
     std::unique_ptr<pf::UndoManager> m_undoManager;
     std::shared_ptr<KRVGeneralManager> m_generalManager;

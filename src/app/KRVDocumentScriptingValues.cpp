@@ -392,6 +392,7 @@ void KRVDocument::setScriptingDocumentValue(const QString& key, const QVariant& 
         m_documentValuesDic->insert(key, stored);
     else
         m_documentValuesDic->remove(key);
+    documentValuesDidChange();
     // Not undoable, but a change: closing asks to save it.
     updateChangeCount(pf::UndoManager::Change::Done);
 }

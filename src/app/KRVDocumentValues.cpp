@@ -6,6 +6,8 @@
 #include "platform/PlistNumberKinds.h"
 #include "platform/TextStorage.h"
 #include "platform/UserDefaults.h"
+#include "resources/KRVGeneralManager.h"
+#include "resources/KRVSectionManager.h"
 
 #include <QHash>
 
@@ -112,6 +114,14 @@ const std::vector<std::pair<QString, QString>>& KRVDocument::documentValuePlaceh
 void KRVDocument::setDocumentValuesDic(std::optional<QVariantMap> values)
 {
     m_documentValuesDic = std::move(values);
+    documentValuesDidChange();
+}
+
+void KRVDocument::documentValuesDidChange() const
+{
+    if (m_generalManager)
+        if (const std::shared_ptr<KRVSectionManager> sections = m_generalManager->sectionManager())
+            sections->refreshRefernceLetter();
 }
 
 QVariantMap KRVDocument::documentValueUnarchivedFromDictionary(const QVariantMap& stored,
@@ -203,6 +213,7 @@ void KRVDocument::setStringValue(const QString& key, const QString& value)
     if (!m_documentValuesDic)
         m_documentValuesDic.emplace();
     m_documentValuesDic->insert(key, value);
+    documentValuesDidChange();
 }
 
 std::optional<QString> KRVDocument::fileAuthor() const

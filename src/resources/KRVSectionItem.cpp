@@ -24,7 +24,6 @@
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVShapeCodingClasses.h"
-#include "view/KRVDrawWindowController.h"
 #include "view/KRVGrid.h"
 #include "view/KRVLayoutTabViewItem.h"
 #include "view/KRVTabViewItem.h"
@@ -182,12 +181,33 @@ void KRVSectionItem::documentChangeDone() const
         document->updateChangeCount(pf::UndoManager::Change::Done);
 }
 
-// A change below the machine epsilon of the value's width is no change.
+// A change below the machine epsilon of the value's width is no change to the document, but
+// is drawn.
 template <class Real> void KRVSectionItem::storeMarkingChange(Real& field, Real value)
 {
     if (!(std::abs(field - value) < std::numeric_limits<Real>::epsilon()))
         documentChangeDone();
+    if (field != value)
+        placementWillChange();
     field = value;
+}
+
+void KRVSectionItem::placementWillChange()
+{
+    if (m_placementChanging)
+        return;
+    m_placementChanging = true;
+    refreshPlacementOnLayout();
+}
+
+void KRVSectionItem::refreshPlacementOnLayout()
+{
+    const std::shared_ptr<KRVSectionManager> sections = manager();
+    const std::shared_ptr<KRVSectionItem> layout =
+        sections ? sections->layoutSectionItem() : nullptr;
+    if (!layout || layout.get() == this)
+        return;
+    layout->refreshGraphicViewWithRect(KRVInsetDisplayRect(drawingBounds(), -2, -2));
 }
 
 void KRVSectionItem::setDirtyFlag(bool)
@@ -264,6 +284,18 @@ void KRVSectionItem::setScaleFactor(double factor)
 }
 
 void KRVSectionItem::setTransform()
+{
+    buildTransforms();
+    if (!m_placementChanging)
+        return;
+    m_placementChanging = false;
+    refreshPlacementOnLayout();
+    // The sheet's own view shows all of it moved, turned or scaled.
+    if (m_tabViewItem)
+        m_tabViewItem->refreshGraphicView();
+}
+
+void KRVSectionItem::buildTransforms()
 {
     const double rx = KRVWidenedFloat(m_ratioX);
     const double ry = KRVWidenedFloat(m_ratioY);
@@ -394,7 +426,6 @@ void KRVSectionItem::moveBySize(NSSize delta)
 
 void KRVSectionItem::moveToPosition(double x, double y)
 {
-    const NSRect oldBounds = KRVInsetDisplayRect(drawingBounds(), -2, -2);
     if (pf::UndoManager* undo = undoManager())
         undo->registerUndo(*this, [oldX = m_positionX, oldY = m_positionY](KRVSectionItem& s) {
             s.moveToPosition(oldX, oldY);
@@ -402,11 +433,6 @@ void KRVSectionItem::moveToPosition(double x, double y)
     setPositionX(x);
     setPositionY(y);
     setTransform();
-    const NSRect newBounds = KRVInsetDisplayRect(drawingBounds(), -2, -2);
-    const auto general = generalManager();
-    KRVDrawWindowController* window = general ? general->drawWindowController() : nullptr;
-    if (const auto tab = window ? window->currentTabViewItem() : nullptr)
-        tab->refreshGraphicViewWithRect(KRVUnionOfNSRects(oldBounds, newBounds));
 }
 
 void KRVSectionItem::refreshGraphicViewWithRect(NSRect rect) const

@@ -99,7 +99,8 @@ public:
     pf::UndoManager* undoManager() const;
 
     const std::shared_ptr<KRVShapeManager>& shapeManager() const { return m_shapeManager; }
-    // Sent by a shape whose real bounds changed, for the shape store's index.
+    // Sent by a shape whose real bounds changed, for the shape store's index and the
+    // section's own bounds.
     void shapeBoundsDidChange(const KRVShape& shape);
     void setShapeManager(std::shared_ptr<KRVShapeManager> store)
     {
@@ -161,7 +162,9 @@ public:
 
     // Rebuilds the four transforms from the current values. A ratio of 0 (or one whose scale
     // is not finite) cannot be inverted: the transforms to display coordinates then stay the
-    // identity.
+    // identity. After a change of position, angle or ratio the sheet's own view is drawn
+    // again, and so is the layout view where the sheet lay and where it lies now, whoever
+    // made the change (the layout's drag, the section's edit sheet, a script, Undo).
     void setTransform();
     const pf::AffineTransform& toInnerTransform() const { return m_toInnerTransform; }
     const pf::AffineTransform& toInnerLengthTransform() const { return m_toInnerLengthTransform; }
@@ -189,7 +192,8 @@ public:
     pf::BezierPath convertPathToDisplayFromInner(const pf::BezierPath& path) const;
 
     // Cached inner bounds of the section's shapes; the zero rect stands for "not computed",
-    // so reading it computes it first.
+    // so reading it computes it first. A shape filed, taken out or changing its bounds drops
+    // it.
     KRVRect realBounds();
     void setRealBounds(KRVRect bounds) { m_realBounds = bounds; }
     void makeRealBounds();
@@ -205,9 +209,9 @@ public:
     // resize it.
     QList<NSRect> addCursorRectInView(const KRVDrawingView* view, const QCursor& cursor) const;
 
-    // Moves the sheet by (dx, dy) paper millimetres, with undo, rebuilds the transforms and
-    // redraws the old and the new place in the window's current tab. Undo and redo put back
-    // the exact positions held before, not the sums of the moves.
+    // Moves the sheet by (dx, dy) paper millimetres, with undo, and rebuilds the transforms,
+    // which redraws the old and the new place. Undo and redo put back the exact positions
+    // held before, not the sums of the moves.
     void moveBySize(NSSize delta);
 
     // Marks the display rect of the section's graphic view for redrawing.
@@ -222,7 +226,9 @@ public:
     // 0 for a layer without a list.
     long shapesCountAtLayerItem(const KRVLayerItem* layer) const;
     // The letters whose line is a "$$" placeholder measure their text again and make their
-    // bounds: their document's values or the user defaults changed.
+    // bounds, also inside groups and the part items that parts place; the shapes holding them
+    // make their bounds and are drawn again: their document's values or the user defaults
+    // changed.
     void refreshRefernceLetter();
     // Files the shapes without recording undo: the readers fill a new sheet so.
     void addShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
@@ -419,6 +425,12 @@ private:
                                                               quint32 layerMask) const;
     double shapePickRange(const KRVDrawingView* view) const;
     template <class Real> void storeMarkingChange(Real& field, Real value);
+    // A place, turn or scale is about to change: the layout view draws the area the sheet
+    // leaves now, and setTransform the area it comes to.
+    void placementWillChange();
+    // The sheet's drawing bounds, grown by 2 points, are drawn again in the layout view.
+    void refreshPlacementOnLayout();
+    void buildTransforms();
     void observeShowLayoutView();
     // Sets the position, registering the restoration of the current one, rebuilds the
     // transforms and redraws the old and new places.
@@ -440,6 +452,8 @@ private:
     NSPoint m_originPoint{16384, 16384};
     KRVRect m_realBounds;
     bool m_isSelected = false;
+    // Set from a change of place, turn or scale until setTransform has made it.
+    bool m_placementChanging = false;
     std::weak_ptr<KRVSectionManager> m_manager;
     std::weak_ptr<KRVLayerItem> m_sxfPlacementLayer;
     std::optional<KRVSxfReadNumber> m_sxfRatioX;

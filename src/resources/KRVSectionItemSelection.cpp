@@ -98,6 +98,7 @@ std::vector<std::shared_ptr<KRVShape>> KRVSectionItem::shapesCrossingRect(KRVRec
 
 void KRVSectionItem::shapeBoundsDidChange(const KRVShape& shape)
 {
+    m_realBounds = {};
     if (m_shapeManager)
         m_shapeManager->shapeBoundsDidChange(&shape);
 }

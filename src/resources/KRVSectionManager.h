@@ -59,7 +59,7 @@ public:
     void removeSectionItemWithTab(const ItemPointer& section);
 
     // Every section's placeholder letters measure again (KRVSectionItem::refreshRefernceLetter);
-    // sent after the document values are edited and when the preferences change.
+    // sent by the document when its values change and when the preferences change.
     void refreshRefernceLetter() const;
 
     // The first section in list order with the name; nullptr for none.

@@ -95,8 +95,11 @@ void KRVShapeManager::dropList(const QString& name)
 
 void KRVShapeManager::shapesCountDidChange() const
 {
+    const std::shared_ptr<KRVSectionItem> section = sectionItem();
+    if (section)
+        section->setRealBounds({});
     pf::NotificationCenter::defaultCenter().enqueue(KRVSectionShapesDidChangeNotification,
-                                                    pf::ObjectId(sectionItem().get()));
+                                                    pf::ObjectId(section.get()));
 }
 
 long KRVShapeManager::shapesCountAtLayer(const KRVLayerItem* layer) const

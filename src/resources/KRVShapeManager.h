@@ -149,7 +149,7 @@ private:
     void storeList(const QString& name, ShapeList shapes);
     void storeList(const QString& name, ShapeList shapes, std::unique_ptr<KRVShapeIndex> index);
     void dropList(const QString& name);
-    // Enqueues KRVSectionShapesDidChangeNotification.
+    // Drops the section's cached bounds and enqueues KRVSectionShapesDidChangeNotification.
     void shapesCountDidChange() const;
     template <class List, class Query> List selectShapes(quint32 layerMask, Query query) const;
     void receiveAddLayerItemDidChange(const pf::Notification& notification);

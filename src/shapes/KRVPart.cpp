@@ -83,10 +83,14 @@ void KRVPart::refreshIfReplaying()
 
 void KRVPart::setPartItem(std::shared_ptr<KRVPartItem> item)
 {
-    if (item != m_item)
+    if (item != m_item) {
         registerUndo(
             [old = m_item](KRVShape& shape) { static_cast<KRVPart&>(shape).setPartItem(old); });
-    m_item = std::move(item);
+        m_item = std::move(item);
+        // The placement maps the definition's bounds: those of the old one no longer hold.
+        clearCacheTransform();
+        clearCacheValue();
+    }
     refreshIfReplaying();
 }
 

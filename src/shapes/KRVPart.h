@@ -49,6 +49,8 @@ public:
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
     const std::shared_ptr<KRVPartItem>& partItem() const { return m_item; }
+    // Undoable; another item drops the placement's cached transforms and outline. Bounds and
+    // redraw follow the setters' rule (made while undoing or redoing, else by the caller).
     void setPartItem(std::shared_ptr<KRVPartItem> item);
     double position_x() const { return m_positionX; }
     void setPosition_x(double x);

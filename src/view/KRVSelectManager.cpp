@@ -95,7 +95,8 @@ void KRVSelectManager::replaceSelectedShapes(const ShapeList& shapes)
     if (replacing.empty())
         return;
     const NSRect touched = boundsFromArray(replacing);
-    m_refreshBounds = m_selectedShapes ? KRVUnionOfDisplayRects(m_refreshBounds, touched) : touched;
+    m_refreshBounds =
+        m_selectedShapes ? KRVUnionOfDisplayRects(selectionShownBounds(), touched) : touched;
     m_selectedShapes = std::move(replacing);
     postSelectedShapesDidChange();
 }
@@ -104,10 +105,11 @@ void KRVSelectManager::removeSelectedShapes(const ShapeList& shapes)
 {
     if (!m_selectedShapes || m_selectedShapes->empty() || shapes.empty())
         return;
+    // The shapes taken out included: their handles go.
+    m_refreshBounds = selectionShownBounds();
     std::erase_if(*m_selectedShapes, [&shapes](const auto& selected) {
         return std::find(shapes.begin(), shapes.end(), selected) != shapes.end();
     });
-    m_refreshBounds = KRVUnionOfDisplayRects(m_refreshBounds, boundsFromArray(*m_selectedShapes));
     postSelectedShapesDidChange();
 }
 
@@ -168,6 +170,14 @@ NSRect KRVSelectManager::boundsFromArray(const ShapeList& shapes) const
     const double padding =
         KRVWidenedFloat(selectionPaddingUnits * static_cast<float>(sectionScaleFactor()));
     return KRVInsetDisplayRect(display, -padding, -padding);
+}
+
+NSRect KRVSelectManager::selectionShownBounds() const
+{
+    // The rect of the last change holds the handles drawn then; a selected shape moved since
+    // (by numbers, a script, Undo) shows its handles where it is now.
+    const NSRect now = m_selectedShapes ? boundsFromArray(*m_selectedShapes) : NSRect{};
+    return KRVUnionOfDisplayRects(m_refreshBounds, now);
 }
 
 void KRVSelectManager::postSelectedShapesDidChange()

@@ -64,11 +64,13 @@ public:
     // selection; with no selection the list becomes it. An empty list changes nothing; a list
     // of selected shapes still posts.
     void addSelectedShapes(const ShapeList& shapes);
-    // Makes the list the selection and redraws what was and what is selected. An empty list
-    // changes nothing and does not clear.
+    // Makes the list the selection and redraws what was and what is selected: the old
+    // selection where it was last redrawn and where it is now. An empty list changes nothing
+    // and does not clear.
     void replaceSelectedShapes(const ShapeList& shapes);
-    // Keeps the selected shapes not in the list; posts even when none of them was. Nothing
-    // while nothing is selected or the list is empty.
+    // Keeps the selected shapes not in the list and redraws the old selection as
+    // replaceSelectedShapes does; posts even when none of them was. Nothing while nothing is
+    // selected or the list is empty.
     void removeSelectedShapes(const ShapeList& shapes);
     // Selects nothing (none); posts when there was a selection, even an empty one.
     void clearSelectedShapes();
@@ -111,6 +113,9 @@ public:
 private:
     std::shared_ptr<KRVShape> selectedShapeAt(std::size_t index) const;
     double sectionScaleFactor() const;
+    // Where the selection's handles may be on screen: the rect of the last change and the
+    // padded bounds of the selection now.
+    NSRect selectionShownBounds() const;
 
     KRVDrawingView* m_view;
     std::optional<ShapeList> m_selectedShapes;

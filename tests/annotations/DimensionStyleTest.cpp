@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using annotationtest::DimensionInSection;
@@ -135,6 +136,47 @@ TEST(DimensionStyle, SettersRegisterOnlyChangesAndUndoRefreshesTheDimension)
     EXPECT_EQ(fixture.style->arrow2StyleCode(), 6);
     EXPECT_TRUE(fixture.style->isSupportLine2());
     EXPECT_EQ(fixture.style->positiveNumberFormat(), QStringLiteral("#,##0"));
+}
+
+// Regression: Undo and Redo of a number format left the dimension's text measured from the
+// other format ("123" kept the width of "123.000"), and its bounds with it.
+TEST(DimensionStyle, UndoAndRedoOfTheNumberFormatMeasureTheTextAgain)
+{
+    const struct {
+        const char* name;
+        std::function<void(KRVDimensionStyle&)> change;
+    } rows[] = {
+        {"the formatter",
+         [](KRVDimensionStyle& style) {
+             style.setNumberFormatter(KRVNumberFormatter(QStringLiteral("0.000;0;-0.000")));
+         }},
+        {"its positive format",
+         [](KRVDimensionStyle& style) { style.setPositiveNumberFormat(QStringLiteral("0.000")); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DimensionInSection fixture;
+        KRVDimension& dimension = *fixture.dimension;
+        const double plain = dimension.currentStringSize().width;
+        const KRVRect plainBounds = dimension.realBounds();
+        ASSERT_GT(plain, 0);
+
+        row.change(*fixture.style);
+        // As the palettes and commands that change it go on.
+        dimension.makeRealBounds();
+        const double decimals = dimension.currentStringSize().width;
+        const KRVRect decimalsBounds = dimension.realBounds();
+        EXPECT_EQ(dimension.currentString(), QStringLiteral("100.000"));
+        EXPECT_GT(decimals, plain * 1.5);
+
+        fixture.undoStep();
+        EXPECT_EQ(dimension.currentString(), QStringLiteral("100"));
+        EXPECT_EQ(dimension.currentStringSize().width, plain);
+        EXPECT_EQ(dimension.realBounds(), plainBounds);
+        fixture.undo().redo();
+        EXPECT_EQ(dimension.currentStringSize().width, decimals);
+        EXPECT_EQ(dimension.realBounds(), decimalsBounds);
+    }
 }
 
 TEST(DimensionStyle, TransformateScalesTheEightValues)

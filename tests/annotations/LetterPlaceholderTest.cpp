@@ -4,13 +4,17 @@
 #include "app/KRVDocumentController.h"
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/UserDefaults.h"
+#include "resources/KRVPartItem.h"
 #include "resources/KRVSectionManager.h"
+#include "shapes/KRVGroup.h"
+#include "shapes/KRVPart.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <functional>
 #include <map>
 
 using annotationtest::LetterInSection;
@@ -103,6 +107,58 @@ TEST(LetterPlaceholder, BlankValueShowsTheKeyOnlyWhenAskedAfterTheRefresh)
     pf::UserDefaults::standardUserDefaults().setBool(false, showKeyDefault);
     values.sections->refreshRefernceLetter();
     EXPECT_EQ(values.letter->realBounds().size.width, 0.0);
+}
+
+// Regression: only the letters standing on a sheet were measured again when the document's
+// values changed, and only when the editor asked; one in a group or a placed part item kept the
+// old value's size, and so did the shape holding it.
+TEST(LetterPlaceholder, ANewValueIsMeasuredWhereverTheLetterStands)
+{
+    const QString longName = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const struct {
+        const char* name;
+        // The shape of the sheet that holds the letter.
+        std::function<std::shared_ptr<KRVShape>(const std::shared_ptr<KRVLetter>&)> holder;
+    } rows[] = {
+        {"on the sheet", [](const auto& letter) { return letter; }},
+        {"in a group in a group",
+         [](const auto& letter) {
+             auto inner = std::make_shared<KRVGroup>();
+             inner->addChild(letter);
+             auto outer = std::make_shared<KRVGroup>();
+             outer->addChild(inner);
+             return outer;
+         }},
+        {"in a part item a part places",
+         [](const auto& letter) {
+             auto item = std::make_shared<KRVPartItem>();
+             letter->setIsChild(true);
+             item->addShape(letter);
+             auto part = std::make_shared<KRVPart>();
+             part->setPartItem(item);
+             return part;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DocumentValues values(QStringLiteral("$$Org"));
+        // A letter of a part item finds its document as the current one.
+        KRVDocumentController::sharedDocumentController().setCreatingDocument(values.document);
+        const std::shared_ptr<KRVShape> holder = row.holder(values.letter);
+        holder->setLayerItem(values.addLayers({QStringLiteral("notes")}).front());
+        holder->setSectionItem(values.section);
+        holder->makeRealBounds();
+        values.section->addShapes({holder});
+        values.set(KRVFileOrganizationKey, QStringLiteral("A"));
+        const double narrow = values.letter->realBounds().size.width;
+        ASSERT_GT(narrow, 0);
+
+        values.set(KRVFileOrganizationKey, longName);
+        EXPECT_EQ(values.letter->reference(), longName);
+        EXPECT_GT(values.letter->realBounds().size.width, 10 * narrow);
+        EXPECT_DOUBLE_EQ(holder->realBounds().size.width, values.letter->realBounds().size.width);
+        KRVDocumentController::sharedDocumentController().setCreatingDocument(nullptr);
+    }
 }
 
 TEST(LetterPlaceholder, LetterOutsideASectionAsksTheCurrentDocument)

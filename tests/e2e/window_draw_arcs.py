@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
 from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
-from window_draw_basic import (SheetMapping, click_at, draw_menu_steps, ink_near,  # noqa: E402
+from window_draw_basic import (SheetMapping, choose_menu_item, click_at, ink_near,  # noqa: E402
                                is_white, move_to, red_edges, tool_button_centre, tool_panel,
                                waited)
 from window_session import (file_state, is_changed, menu_titles, read_back,  # noqa: E402
@@ -126,13 +126,8 @@ def main():
             xdotool("windowraise", window)
             titles = menu_titles(screenshot(), 1200)
             assert len(titles) >= 6, f"menu bar titles: {titles}"
-            draw = titles[-6]
-            before_menu = shown_windows(app.pid)
-            click_at(wx + (draw[0] + draw[1]) // 2, wy + 9)
-            waited("the Draw menu to open", lambda: shown_windows(app.pid) - before_menu)
-            for _ in range(draw_menu_steps("createEllipseArcByMouse")):
-                xdotool("key", "Down")
-            xdotool("key", "Return")
+            before_menu = choose_menu_item(app, (wx, wy), titles[-6], "Draw",
+                                           "createEllipseArcByMouse")
             waited("the Draw menu to close", lambda: not (shown_windows(app.pid) - before_menu))
             xdotool("windowfocus", "--sync", window)
             click_at(*axis[0])

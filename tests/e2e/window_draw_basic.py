@@ -132,6 +132,19 @@ def draw_menu_steps(command):
     return menu_steps("Draw", command)
 
 
+def choose_menu_item(app, origin, span, menu_title, command):
+    """Opens the menu of that title by a click on its span (left, right) in the menu bar of
+    the window whose top left corner is at origin, and chooses the command's item with Down
+    keys and Return. Answers the program's windows shown before the menu opened."""
+    before_menu = shown_windows(app.pid)
+    click_at(origin[0] + (span[0] + span[1]) // 2, origin[1] + 9)
+    waited(f"the {menu_title} menu to open", lambda: shown_windows(app.pid) - before_menu)
+    for _ in range(menu_steps(menu_title, command)):
+        xdotool("key", "Down")
+    xdotool("key", "Return")
+    return before_menu
+
+
 def click_at(x, y):
     xdotool("mousemove", "--sync", x, y)
     xdotool("click", 1)

@@ -21,11 +21,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
 from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
-from window_draw_basic import (SheetMapping, click_at, draw_menu_steps, ink_near,  # noqa: E402
+from window_draw_basic import (SheetMapping, choose_menu_item, click_at, ink_near,  # noqa: E402
                                is_white, move_to, open_on_red_rectangle, red_edges,
                                tool_button_centre, tool_panel, waited)
 from window_session import (file_state, is_changed, menu_titles, run,  # noqa: E402
-                            screenshot, settled, shown_windows, tralm_running, xdotool)
+                            screenshot, settled, tralm_running, xdotool)
 
 
 def read_paths(fixture, path):
@@ -103,13 +103,7 @@ def main():
             xdotool("windowraise", window)
             titles = menu_titles(screenshot(), 1200)
             assert len(titles) >= 6, f"menu bar titles: {titles}"
-            draw = titles[-6]
-            before_menu = shown_windows(app.pid)
-            click_at(wx + (draw[0] + draw[1]) // 2, wy + 9)
-            waited("the Draw menu to open", lambda: shown_windows(app.pid) - before_menu)
-            for _ in range(draw_menu_steps("createShapeOfStarByMouse")):
-                xdotool("key", "Down")
-            xdotool("key", "Return")
+            choose_menu_item(app, (wx, wy), titles[-6], "Draw", "createShapeOfStarByMouse")
             xdotool("windowfocus", "--sync", window)
             # The star's value view is taller than the Bezier tool's: the sheet's view is
             # shorter and fits the paper anew, so the sheet is measured again.

@@ -18,11 +18,10 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
-from window_draw_basic import (click_at, menu_steps, move_to, open_on_red_rectangle,  # noqa: E402
-                               waited)
+from window_draw_basic import (choose_menu_item, click_at, move_to,  # noqa: E402
+                               open_on_red_rectangle, waited)
 from window_session import (file_state, is_changed, menu_titles, read_back, run,  # noqa: E402
-                            screenshot, shown_window, shown_windows, tralm_running,
-                            xdotool)
+                            screenshot, shown_window, tralm_running, xdotool)
 
 
 def read_parts(fixture, path):
@@ -89,13 +88,8 @@ def main():
             xdotool("windowraise", window)
             # The section sheet from the Panels menu; the sheet starts in the name field, the
             # origin's x follows it.
-            panels = menu_titles(screenshot(), 1200)[-3]
-            before_menu = shown_windows(app.pid)
-            click_at(wx + (panels[0] + panels[1]) // 2, wy + 9)
-            waited("the Panels menu to open", lambda: shown_windows(app.pid) - before_menu)
-            for _ in range(menu_steps("Panels", "showSectionItemEditPalette")):
-                xdotool("key", "Down")
-            xdotool("key", "Return")
+            choose_menu_item(app, (wx, wy), menu_titles(screenshot(), 1200)[-3], "Panels",
+                             "showSectionItemEditPalette")
             answer(app, "Section", ["Tab", "ctrl+a"], "10", ["shift+Tab", "ctrl+a"], "Plan",
                    ["Return"])
 

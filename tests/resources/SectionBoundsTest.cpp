@@ -4,6 +4,7 @@
 #include "geometry/KRVRectGeometry.h"
 #include "platform/NotificationCenter.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVShapeManager.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVTabViewItem.h"
@@ -37,14 +38,20 @@ TEST(SectionBounds, EmptySectionHasTheZeroRectAtTheOrigin)
     EXPECT_EQ(KRVSectionItem::make()->realBounds(), KRVRect{});
 }
 
-TEST(SectionBounds, RealBoundsUniteTheShapesAndAreCached)
+// Regression: the bounds were kept until the layout tab was shown, so the layout redrew, picked
+// and marked a sheet where its shapes had been.
+TEST(SectionBounds, RealBoundsUniteTheShapesAndFollowThem)
 {
     PlacedShapes d;
     EXPECT_EQ(d.section->realBounds(), (KRVRect{{-5, 0, 0}, {45, 60}}));
 
-    // Cached until recomputed, by hand or when the layout sheet is shown.
+    const auto added = d.place(KRVRect{{100, 100, 0}, {1, 1}}, d.layers[0]);
+    EXPECT_EQ(d.section->realBounds(), (KRVRect{{-5, 0, 0}, {106, 101}})) << "a shape filed";
+    added->setRealBounds({{100, 100, 0}, {5, 1}});
+    EXPECT_EQ(d.section->realBounds(), (KRVRect{{-5, 0, 0}, {110, 101}})) << "a shape grown";
+    d.section->shapeManager()->removeShape(added);
+    EXPECT_EQ(d.section->realBounds(), (KRVRect{{-5, 0, 0}, {45, 60}})) << "a shape taken out";
     d.place(KRVRect{{100, 100, 0}, {1, 1}}, d.layers[0]);
-    EXPECT_EQ(d.section->realBounds().size.width, 45);
     pf::NotificationCenter::defaultCenter().post(KRVShowLayoutViewNotification);
     EXPECT_EQ(d.section->realBounds(), (KRVRect{{-5, 0, 0}, {106, 101}}));
 
@@ -97,13 +104,13 @@ TEST(SectionBounds, ContainmentAndIntersectionOfTheDrawingBounds)
 TEST(SectionBounds, MoveBySizeUndoesToTheExactPosition)
 {
     PlacedShapes d;
+    const auto layout = KRVLayoutSectionItem::makeWithSectionManager(d.sections);
+    layout->setSectionName(QStringLiteral("layout"));
+    d.sections->addSectionItem(layout);
     d.undo().endEventGroup();
     d.undo().removeAllActions();
-    KRVDrawWindowController window;
-    window.setCurrentTabViewItem(d.section->tabViewItem());
-    d.general->setDrawWindowController(&window);
     std::vector<NSRect> redrawn;
-    QObject::connect(d.section->tabViewItem().get(), &KRVTabViewItem::needsDisplayInRect,
+    QObject::connect(layout->tabViewItem().get(), &KRVTabViewItem::needsDisplayInRect,
                      [&](NSRect rect) { redrawn.push_back(rect); });
 
     d.section->setPositionX(0.1);
@@ -111,17 +118,17 @@ TEST(SectionBounds, MoveBySizeUndoesToTheExactPosition)
     d.section->setTransform();
     const pf::AffineTransform start = d.section->toInnerTransform();
     const NSRect before = d.section->drawingBounds();
+    redrawn.clear();
 
     d.section->moveBySize({10, 5});
     d.undo().endEventGroup();
     EXPECT_EQ(d.section->positionX(), 0.1 + 10);
     EXPECT_EQ(d.section->positionY(), -0.7 + 5);
     EXPECT_NE(d.section->toInnerTransform(), start);
-    // The old and the new place, each grown by 2 points.
-    ASSERT_EQ(redrawn.size(), 1u);
+    // The layout sheet draws the old and the new place, each grown by 2 points.
     const NSRect after = d.section->drawingBounds();
-    EXPECT_EQ(redrawn[0].origin.x, std::min(before.origin.x, after.origin.x) - 2);
-    EXPECT_EQ(redrawn[0].origin.y, std::min(before.origin.y, after.origin.y) - 2);
+    EXPECT_EQ(redrawn, (std::vector<NSRect>{KRVInsetDisplayRect(before, -2, -2),
+                                            KRVInsetDisplayRect(after, -2, -2)}));
 
     d.undo().undo();
     EXPECT_EQ(d.section->positionX(), 0.1); // (0.1 + 10) - 10 would be 0.09999999999999964
@@ -131,8 +138,7 @@ TEST(SectionBounds, MoveBySizeUndoesToTheExactPosition)
     EXPECT_EQ(d.section->positionX(), 0.1 + 10);
     d.undo().undo();
     EXPECT_EQ(d.section->positionX(), 0.1);
-    EXPECT_EQ(redrawn.size(), 4u);
-    d.general->setDrawWindowController(nullptr);
+    EXPECT_EQ(redrawn.size(), 8u) << "two places a move, an undo and a redo";
 }
 
 TEST(SectionBounds, LooseSectionMovesWithoutUndoOrRedraw)

@@ -2,6 +2,7 @@
 #include "annotations/KRVStraightDimension.h"
 #include "annotations/KRVStraightDimensionStyle.h"
 #include "annotations/KRVText.h"
+#include "geometry/KRVRectGeometry.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVLineWidthManager.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -181,6 +184,78 @@ TEST(SectionScripting, TheTabsScaleReadOutFollowsAScriptsScale)
     s.set(scale, D::real(250));
     tabs.selectTabViewItem(tab);
     EXPECT_EQ(readOut->text(), QStringLiteral("S=1/250"));
+}
+
+namespace {
+
+// A sheet with a rect made by a script, the layout's tab in front; what the layout is asked to
+// draw again is kept.
+struct ShownOnTheLayout : ScriptedSection {
+    std::shared_ptr<KRVSectionItem> layout = general().sectionManager()->layoutSectionItem();
+    std::vector<NSRect> onLayout;
+
+    ShownOnTheLayout()
+    {
+        EXPECT_TRUE(makeRect(0, 0, 40, 30));
+        windowed.tabs().selectTabViewItem(layout->tabViewItem());
+        QObject::connect(layout->tabViewItem().get(), &KRVTabViewItem::needsDisplayInRect,
+                         [this](NSRect rect) { onLayout.push_back(rect); });
+    }
+    bool redrawn(NSRect wanted) const
+    {
+        return std::any_of(onLayout.begin(), onLayout.end(),
+                           [&](NSRect r) { return KRVDisplayRectContainsRect(r, wanted); });
+    }
+};
+
+} // namespace
+
+// Regression: a script placing, turning or scaling a sheet left the layout tab's picture where
+// it was until the tab was switched. The layout draws the sheet's old and new place again at
+// once.
+TEST(SectionScripting, ASheetPlacedTurnedOrScaledByAScriptIsRedrawnOnTheLayout)
+{
+    const struct {
+        const char* name;
+        const char* key;
+        double value;
+    } rows[] = {
+        {"x origin", "xOrigin", 60},
+        {"y origin", "yOrigin", -40},
+        {"angle", "scriptingAngle", 30},
+        {"scale", "scriptingScale", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShownOnTheLayout s;
+        const NSRect before = s.section->drawingBounds();
+        s.set(s.sectionPath() + QLatin1Char('/') + QLatin1String(row.key), D::real(row.value));
+        ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        const NSRect after = s.section->drawingBounds();
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(s.redrawn(before)) << "where the sheet was";
+        EXPECT_TRUE(s.redrawn(after)) << "where it is";
+    }
+}
+
+// The sheet's bounds take in a shape a script adds, so that moving the sheet next redraws it
+// too.
+TEST(SectionScripting, AShapeMadeByAScriptIsDrawnOnTheLayoutAndMovesWithItsSheet)
+{
+    ShownOnTheLayout s;
+    const auto added = s.makeRect(100, 80, 20, 10);
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(s.redrawn(added->drawingBounds()));
+    EXPECT_EQ(s.section->realBounds(), (KRVRect{{0, 0, 0}, {120, 90}}));
+    const auto outline = [&] {
+        return s.section->convertRectToDisplayFromInner(added->realBounds());
+    };
+
+    s.onLayout.clear();
+    const NSRect before = outline();
+    s.set(s.sectionPath() + QStringLiteral("/xOrigin"), D::real(60));
+    EXPECT_TRUE(s.redrawn(before));
+    EXPECT_TRUE(s.redrawn(outline()));
 }
 
 TEST(SectionScripting, TheVisibleRectIsFourTextsAndAnEmptyOneIsRefused)

@@ -1,14 +1,18 @@
 #include "ScriptedSection.h"
 #include "annotations/KRVLetter.h"
+#include "geometry/KRVRectGeometry.h"
 #include "platform/UndoManager.h"
 #include "scripting/KRVScriptCodes.h"
 #include "scripting/KRVScriptTextOperations.h"
+#include "shapes/KRVGroup.h"
 #include "support/PointExpectations.h"
+#include "view/KRVTabViewItem.h"
 
 #include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -395,6 +399,54 @@ TEST(StringScripting, RefreshMeasuresTheTextAgain)
     EXPECT_EQ(letter->realBounds().size.width, width);
     runOn(s, *letter, "refresh", {});
     EXPECT_NEAR(letter->realBounds().size.width, 2 * width, width * 0.2);
+}
+
+// Regression: a string showing a document value kept the size of the value before after a script
+// set it (1.72 wide for 26 letters), and one inside a group was never measured again. Both
+// measure the new value at once, the group takes their bounds and the sheet draws them.
+TEST(StringScripting, TextsShowingADocumentValueFollowAScriptsChangeAlsoInAGroup)
+{
+    ScriptedSection s;
+    const QString value = QStringLiteral("documents[1]/scriptingProjectName");
+    s.set(value, D::text(QStringLiteral("A")));
+    const auto loose = makeString(s, QStringLiteral("$$P_Name"));
+    const auto group = std::dynamic_pointer_cast<KRVGroup>(s.make(QStringLiteral("group")));
+    ASSERT_TRUE(loose && group);
+    s.run(QStringLiteral("make"), {},
+          {{QStringLiteral("new"), D::text(QStringLiteral("string"))},
+           {QStringLiteral("at"), s.ref(ScriptedSection::pathOf(*group))},
+           {QStringLiteral("withProperties"),
+            ScriptedSection::record({{"scriptingContent", QStringLiteral("$$P_Name")},
+                                     {"xOrigin", 10.0},
+                                     {"yOrigin", 60.0}})}});
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    ASSERT_EQ(group->children().size(), 1u);
+    const auto member = std::dynamic_pointer_cast<KRVLetter>(group->children().front());
+    ASSERT_TRUE(member);
+    const double narrow = loose->realBounds().size.width;
+    ASSERT_GT(narrow, 0);
+    std::vector<NSRect> redrawn;
+    QObject::connect(s.section->tabViewItem().get(), &KRVTabViewItem::needsDisplayInRect,
+                     [&](NSRect rect) { redrawn.push_back(rect); });
+    const auto isRedrawn = [&](NSRect wanted) {
+        return std::any_of(redrawn.begin(), redrawn.end(),
+                           [&](NSRect r) { return KRVDisplayRectContainsRect(r, wanted); });
+    };
+
+    s.set(value, D::text(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    for (const auto* letter : {loose.get(), member.get()}) {
+        SCOPED_TRACE(letter == loose.get() ? "on the sheet" : "in the group");
+        EXPECT_EQ(letter->reference(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        EXPECT_GT(letter->realBounds().size.width, 10 * narrow);
+    }
+    EXPECT_EQ(group->realBounds(), member->realBounds());
+    EXPECT_TRUE(isRedrawn(loose->drawingBounds()));
+    EXPECT_TRUE(isRedrawn(group->drawingBounds()));
+
+    s.set(value, D::text(QStringLiteral("A")));
+    EXPECT_DOUBLE_EQ(loose->realBounds().size.width, narrow);
+    EXPECT_DOUBLE_EQ(member->realBounds().size.width, narrow);
 }
 
 TEST(ScriptTextOperations, OccurrencesAreFoundInOneForwardScan)

@@ -1,4 +1,5 @@
 #include "../resources/SectionFixtures.h"
+#include "PaintCounter.h"
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -51,6 +53,7 @@ struct ShownLayout : SectionDocument {
     {
         form->setPaperRectInDisplay(layoutPaper);
         general->setFormItem(form);
+        layout->setSectionName(QStringLiteral("layout"));
         sections->addSectionItem(layout);
         const auto layers = addLayers({"L"});
         layout->shapeManager()->setUpWithSectionManager(sections);
@@ -355,6 +358,65 @@ TEST(LayoutView, TheBufferImageHoldsTheSheetWithoutTheOverlays)
         darkest = std::min(darkest, QColor(buffer.pixel(onLine + QPoint(0, dy))).lightness());
     EXPECT_LT(darkest, 200);
     view.setIsDragging(false);
+}
+
+// Regression: a sheet placed, turned or scaled by a script stayed where the layout view showed
+// it until its tab was switched. The view paints the sheet's old and new place at once, after
+// Undo as after the change itself.
+TEST(LayoutView, PaintsASheetWhereItWasAndWhereItIsWhenItsPlacementChanges)
+{
+    const auto moved = [](ShownLayout& shown) {
+        shown.section->moveBySize({-20, 10});
+        shown.undo().endEventGroup();
+    };
+    const struct {
+        const char* name;
+        std::function<void(ShownLayout&)> before;
+        std::function<void(ShownLayout&)> change;
+    } rows[] = {
+        {"x origin by script", nullptr,
+         [](ShownLayout& shown) { shown.section->setValueForKey(30.0, "xOrigin"); }},
+        {"angle by script", nullptr,
+         [](ShownLayout& shown) { shown.section->setValueForKey(45.0, "scriptingAngle"); }},
+        {"scale by script", nullptr,
+         [](ShownLayout& shown) { shown.section->setValueForKey(2.0, "scriptingScale"); }},
+        {"undo of a move", moved, [](ShownLayout& shown) { shown.undo().undo(); }},
+        {"redo of a move",
+         [&](ShownLayout& shown) {
+             moved(shown);
+             shown.undo().undo();
+         },
+         [](ShownLayout& shown) { shown.undo().redo(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShownLayout shown;
+        shown.line->outLine()->appendPoint({50, 30, 0});
+        shown.line->makeRealBounds();
+        shown.undo().endEventGroup();
+        const NSRect b = shown.section->drawingBounds();
+        shown.view().vsibleRectFitToRect(
+            {{b.origin.x - 150, b.origin.y - 150}, {b.size.width + 300, b.size.height + 300}});
+        if (row.before)
+            row.before(shown);
+        // What was waiting is painted: the change alone asks for what follows.
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        shown.view().installEventFilter(&counter);
+        const auto onScreen = [&](NSRect area) {
+            return QRegion(
+                shown.scroll().clipView().viewportRectFromView(area).toAlignedRect().intersected(
+                    shown.view().rect()));
+        };
+        const NSRect before = shown.section->drawingBounds();
+        row.change(shown);
+        const NSRect after = shown.section->drawingBounds();
+        ASSERT_NE(after, before);
+        const QRegion wanted = onScreen(before) + onScreen(after);
+        ASSERT_FALSE(wanted.isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (wanted - counter.painted).isEmpty(); }, 10'000));
+        shown.view().removeEventFilter(&counter);
+    }
 }
 
 TEST(LayoutView, PicksPlacedSectionsButNeverTheLayoutSheet)

@@ -13,6 +13,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 namespace {
 
 using Shapes = KRVSelectManager::ShapeList;
@@ -241,6 +243,40 @@ TEST_F(Selection, EachChangeRedrawsWhatItTouchedInTheView)
     other.selectManager()->replaceSelectedShapes({a});
     EXPECT_EQ(view.repaints.size(), 4u);
     EXPECT_EQ(other.repaints.size(), 1u);
+}
+
+// Regression: a selected shape moved (by numbers, a script, Undo) kept its handles on screen
+// where it went once another shape was selected or it left the selection: the redraw covered
+// only where the selection had been when it was made.
+TEST_F(Selection, AChangeRedrawsTheOldSelectionWhereItIsNow)
+{
+    const KRVRect boundsA{{0, 0, 0}, {10, 10}};
+    const KRVRect movedA{{40, 0, 0}, {10, 10}};
+    const KRVRect boundsB{{0, 50, 0}, {5, 5}};
+    const struct {
+        const char* name;
+        std::function<void(KRVSelectManager&, const Shapes&)> change;
+    } rows[] = {
+        {"another shape selected instead",
+         [](KRVSelectManager& s, const Shapes& b) { s.replaceSelectedShapes(b); }},
+        {"the moved shape taken out",
+         [](KRVSelectManager& s, const Shapes&) {
+             s.removeSelectedShapes({s.selectedFirstShape()});
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto a = place(boundsA);
+        const auto b = place(boundsB);
+        selection.replaceSelectedShapes({a});
+        selection.addSelectedShapes({b});
+        a->setRealBounds(movedA);
+
+        row.change(selection, {b});
+        EXPECT_TRUE(KRVDisplayRectContainsRect(selection.refreshBounds(), padded(movedA)));
+        EXPECT_TRUE(KRVDisplayRectContainsRect(selection.refreshBounds(), padded(boundsA)));
+        selection.clearSelectedShapes();
+    }
 }
 
 TEST_F(Selection, HitsReachSixScreenPointsAtTheViewsScale)

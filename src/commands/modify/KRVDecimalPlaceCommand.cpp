@@ -18,8 +18,6 @@ void KRVDecimalPlaceCommand::stepShape(KRVShape& shape)
     if (!style || !style->numberFormatter())
         return;
     style->setPositiveNumberFormat(steppedFormat(*style->numberFormatter()));
-    dimension->clearCacheStringRect();
-    dimension->clearCacheStringSize();
     dimension->makeRealBounds();
     dimension->didChangeBounds();
 }

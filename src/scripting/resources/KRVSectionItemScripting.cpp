@@ -146,8 +146,6 @@ void KRVSectionItem::setScriptingScale(double scale)
     // whose texts read the scale, follow the new one.
     pf::NotificationCenter::defaultCenter().post(KRVCoordinateValueDidChangeNotification,
                                                  pf::ObjectId(this));
-    if (m_tabViewItem)
-        m_tabViewItem->refreshGraphicView();
 }
 
 QStringList KRVSectionItem::scriptingVisibleRect() const
@@ -348,13 +346,12 @@ void KRVSectionItem::makeShapeWithTextScriptCommand(KRVScriptCommand& command)
 pf::PropertyTableOf<KRVSectionItem>&
 KRVSectionItem::withScriptingProperties(pf::PropertyTableOf<KRVSectionItem>&& table)
 {
-    // The sheet's place and turn: the transforms follow and the view is drawn again.
+    // The sheet's place and turn: the transforms follow, which draws the sheet again on its
+    // own tab and on the layout.
     const auto placed = [](auto setter) {
         return [setter](KRVSectionItem& section, double value) {
             (section.*setter)(value);
             section.setTransform();
-            if (section.tabViewItem())
-                section.tabViewItem()->refreshGraphicView();
         };
     };
     table

@@ -621,8 +621,13 @@ void KRVArrayController::replacePartItemOfShapes(const std::shared_ptr<KRVPartIt
             part->makeRealBounds();
             placed = true;
         });
-        if (placed)
-            shape->didChange();
+        if (!placed)
+            continue;
+        // A group takes its bounds from its members'; the sheet shows the old definition's
+        // place and the new one's.
+        if (!dynamic_cast<const KRVPart*>(shape.get()))
+            shape->makeRealBounds();
+        shape->didChangeBounds();
     }
 }
 

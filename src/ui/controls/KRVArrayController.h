@@ -135,7 +135,8 @@ public:
     void replaceHatchItemOfShapes(const std::shared_ptr<KRVHatchItem>& old,
                                   const std::shared_ptr<KRVHatchItem>& replacement);
     // Every part of the document that places the old part item, within groups and part items
-    // at any depth, places the new one (not undoable, as the list's replacement) and redraws.
+    // at any depth, places the new one (not undoable, as the list's replacement) and makes its
+    // bounds; each sheet shape holding one makes its bounds and redraws where it was and is.
     void replacePartItemOfShapes(const std::shared_ptr<KRVPartItem>& old,
                                  const std::shared_ptr<KRVPartItem>& replacement);
 

@@ -5,8 +5,6 @@
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/KeyValueCoding.h"
 #include "platform/TextStorage.h"
-#include "resources/KRVGeneralManager.h"
-#include "resources/KRVSectionManager.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -268,8 +266,6 @@ void KRVDocumentValueEditPaletteController::applyEditProperties()
             document->updateChangeCount(pf::UndoManager::Change::Done);
         values.insert(it.key(), it.value());
     }
+    // The texts showing the values follow them from the document.
     document->setDocumentValuesDic(values);
-    if (const auto general = document->generalManager())
-        if (const auto sections = general->sectionManager())
-            sections->refreshRefernceLetter();
 }

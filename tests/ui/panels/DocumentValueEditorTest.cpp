@@ -3,6 +3,7 @@
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/TextStorage.h"
 #include "resources/SectionFixtures.h"
+#include "shapes/KRVGroup.h"
 #include "ui/panels/KRVDocumentValueEditPaletteController.h"
 
 #include <QComboBox>
@@ -141,16 +142,34 @@ TEST_F(ValueSheet, DateTextsFollowTheirRows)
               QVariant(today));
 }
 
-TEST_F(ValueSheet, PlaceholderLettersShowTheNewValueAfterOk)
+// Regression: a letter inside a group kept measuring the old value after OK.
+TEST_F(ValueSheet, PlaceholderLettersShowTheNewValueAfterOkAlsoInAGroup)
 {
+    auto member = std::make_shared<KRVLetter>();
+    {
+        const pf::UndoRegistrationPause pause(&undo());
+        member->setLine(QStringLiteral("$$P_Name"));
+    }
+    auto group = std::make_shared<KRVGroup>();
+    group->addChild(member);
+    group->setLayerItem(nameLetter->layerItem());
+    group->setSectionItem(section);
+    group->makeRealBounds();
+    section->addShapes({group});
     const double before = nameLetter->realBounds().size.width;
+    ASSERT_EQ(member->realBounds().size.width, before);
+
     editor.fieldForKey(KRVContractNameKey)->setText(QStringLiteral("Bridge 7"));
     emit editor.fieldForKey(KRVContractNameKey)->textEdited(QStringLiteral("Bridge 7"));
     EXPECT_EQ(nameLetter->realBounds().size.width, before) << "nothing before OK";
     editor.buttonAction(true);
     EXPECT_EQ(stored(KRVContractNameKey), QVariant(QStringLiteral("Bridge 7")));
-    EXPECT_EQ(nameLetter->reference(), QStringLiteral("Bridge 7"));
-    EXPECT_GT(nameLetter->realBounds().size.width, before);
+    for (const auto* letter : {nameLetter.get(), member.get()}) {
+        SCOPED_TRACE(letter == member.get() ? "in the group" : "on the sheet");
+        EXPECT_EQ(letter->reference(), QStringLiteral("Bridge 7"));
+        EXPECT_GT(letter->realBounds().size.width, before);
+    }
+    EXPECT_EQ(group->realBounds(), member->realBounds());
 }
 
 // A number field refusing its text keeps the sheet open and writes nothing.

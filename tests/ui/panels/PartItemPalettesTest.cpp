@@ -10,6 +10,10 @@
 #include "ui/panels/KRVPartCreatePaletteController.h"
 #include "ui/panels/KRVPartItemCreatePaletteController.h"
 #include "ui/panels/KRVPartItemImportPaletteController.h"
+#include "view/KRVDrawWindow.h"
+#include "view/KRVGraphicView.h"
+#include "view/KRVSectionTabView.h"
+#include "view/KRVTabViewItem.h"
 
 #include <QTableView>
 #include <QTemporaryDir>
@@ -288,6 +292,96 @@ TEST_F(PartImportTest, AClashIsAskedAndOKLeavesOnlyTheCopyWhichItsPartsTake)
     const auto copy = doc.general->partItemManager()->items().front();
     EXPECT_NE(copy, ownX);
     EXPECT_EQ(placed->partItem(), copy) << "a part would keep an item the list no longer has";
+}
+
+// Regression: after a part item was replaced by an import of the same name, the sheet went on
+// showing the old definition where the new one does not reach until the view was zoomed.
+TEST_F(PartListTest, AReplacedItemsPlacementsShowTheNewDefinitionAtOnce)
+{
+    QTemporaryDir folder;
+    const QString sourcePath = folder.filePath(QStringLiteral("small.vexo"));
+    {
+        // "x" there is a 4 mm square, where the document's "x" is a 10 mm one.
+        ResourceDocument source;
+        const auto parts = source.general->partItemManager();
+        parts->items().clear();
+        auto item = std::make_shared<KRVPartItem>();
+        item->setPartName(QStringLiteral("x"));
+        item->setManager(parts);
+        auto square = std::make_shared<KRVRectangle>();
+        source.general->setCurrentAttribute(*square);
+        square->setRectangle({{0, 0, 0}, {4, 4}});
+        item->addShape(square);
+        parts->addPartItem(item);
+        QString error;
+        ASSERT_TRUE(
+            source.document->saveToFile(sourcePath, KRVDocument::plistBinaryTypeName(), error))
+            << error.toStdString();
+    }
+    KRVGraphicView* view = nullptr;
+    pf::FilePanelPresenterScope panel{[&](const pf::FilePanel&) { return sourcePath; }};
+    KRVImportListRunnerScope runner{[&](KRVResourceImportPaletteController& list) {
+        // The window is drawn again while the list is up.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->sheetDirtyRegion().isEmpty(); }, 10'000));
+        list.itemsController().setSelectionIndexes({0});
+        return 1;
+    }};
+    const auto ownX = addItem(doc, QStringLiteral("x"));
+    // Drawn as a shape of a drawing read from a file is.
+    const std::shared_ptr<KRVShape>& ownSquare = ownX->shapes().front();
+    doc.general->setCurrentAttribute(*ownSquare);
+    ownSquare->setVisible(true);
+    ownSquare->setIsChild(true);
+    ownSquare->makeRealBounds();
+    // Placed as a drawing read from a file places them: the bounds made once, on the sheet.
+    const auto placedAt = [&](double x, double y) {
+        auto part = std::make_shared<KRVPart>();
+        part->setPartItem(ownX);
+        part->setPosition_x(x);
+        part->setPosition_y(y);
+        return part;
+    };
+    const auto alone = placedAt(20, 20);
+    const auto grouped = placedAt(60, 20);
+    auto group = std::make_shared<KRVGroup>();
+    group->addChild(grouped);
+    // On the first drawing sheet, whose view keeps its picture between draws.
+    const auto sheet = doc.general->sectionManager()->items().at(1);
+    const std::vector<std::shared_ptr<KRVShape>> placed{alone, group};
+    for (const std::shared_ptr<KRVShape>& shape : placed) {
+        shape->setSectionItem(sheet);
+        shape->setLayerItem(doc.general->layerManager()->currentLayerItem());
+        shape->makeRealBounds();
+    }
+    sheet->addShapes(placed);
+
+    KRVDrawWindowController& window = *doc.document->drawWindowController();
+    window.sectionTabView().selectTabViewItem(sheet->tabViewItem());
+    window.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+    view = dynamic_cast<KRVGraphicView*>(sheet->tabViewItem()->graphicView());
+    ASSERT_TRUE(view);
+    view->vsibleRectFitToRect(sheet->convertRectToDisplayFromInner({{0, 0, 0}, {100, 50}}));
+    // The sheet drawn at the new zoom, which the picture of the old one stands for until then.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->showsScaledSheet(); }, 10'000));
+    const QImage before = view->grab().toImage();
+
+    show();
+    partList().importAction();
+    ASSERT_EQ(doc.alerts.size(), 1U) << "the clash is asked";
+    const auto copy = doc.general->partItemManager()->partItemFromName(QStringLiteral("x"));
+    ASSERT_NE(copy, ownX);
+    for (const auto* part : {alone.get(), grouped.get()}) {
+        EXPECT_EQ(part->partItem(), copy);
+        EXPECT_EQ(part->realBounds().size.width, 4.0);
+    }
+    EXPECT_EQ(group->realBounds(), grouped->realBounds());
+
+    const QImage shown = view->grab().toImage();
+    view->setNeedsDisplay();
+    const QImage drawnAnew = view->grab().toImage();
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown, drawnAnew) << "the sheet as the model now draws it";
 }
 
 TEST(PartItemNameEntry, ANameIsFreeWhenNoItemHasExactlyIt)
