@@ -65,15 +65,18 @@ int depthBelow(const QWidget& widget, const QWidget& window)
     return 0;
 }
 
-// The window a dialog run now answers to: the dialog the user is answering, else the window
-// the user works in; none without either (a script's dialog with no window in front).
+// The window a dialog run now answers to, when that is a dialog or a palette: the dialog the
+// user is answering, else the palette or dialog the user works in; none otherwise (a document
+// window, which a new window opens above anyway, or a script's dialog with no window in front).
 QWidget* openingWindow(const QDialog& dialog)
 {
     QWidget* opener = QApplication::activeModalWidget();
     if (!opener)
         opener = QApplication::activeWindow();
     opener = opener ? opener->window() : nullptr;
-    return opener == &dialog ? nullptr : opener;
+    if (!opener || opener == &dialog || opener->windowType() == Qt::Window)
+        return nullptr;
+    return opener;
 }
 
 // A dialog of its own (no parent widget) is told, run by run, which window opened it, so that
@@ -85,6 +88,8 @@ void keepAboveOpener(QDialog& dialog)
     if (dialog.parentWidget())
         return;
     QWidget* opener = openingWindow(dialog);
+    if (!opener && !dialog.windowHandle())
+        return;
     dialog.winId();
     if (QWindow* window = dialog.windowHandle())
         window->setTransientParent(opener ? opener->windowHandle() : nullptr);

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -57,10 +58,11 @@ TEST(ModalLoop, WorkWaitsUntilTheDialogsLoopHasReturned)
 }
 
 // Regression: the alert "this name is already used" opened behind the Make Part palette that
-// asked, and an import list behind the part list. A dialog of its own belongs to the window
-// that opened it, which the window manager keeps it above: the dialog being answered, else
-// the active window.
-TEST(ModalLoop, ADialogOfItsOwnOpensAboveTheWindowThatOpenedIt)
+// asked, and an import list behind the part list. A dialog of its own belongs to the dialog or
+// palette that opened it, which the window manager keeps it above: the dialog being answered,
+// else the active palette. Opened from a document window it belongs to none: a new window
+// opens above the document window anyway.
+TEST(ModalLoop, ADialogOfItsOwnOpensAboveTheDialogOrPaletteThatOpenedIt)
 {
     QDialog palette;
     palette.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -78,17 +80,27 @@ TEST(ModalLoop, ADialogOfItsOwnOpensAboveTheWindowThatOpenedIt)
     ASSERT_TRUE(palette.windowHandle());
     EXPECT_EQ(alertOwner, palette.windowHandle()) << "above the palette being answered";
 
-    QWidget document;
-    document.show();
-    document.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&document));
-    const QWindow* paletteOwner = nullptr;
-    QTimer::singleShot(0, &palette, [&] {
-        paletteOwner = palette.windowHandle()->transientParent();
-        palette.reject();
-    });
-    pf::execModal(palette);
-    EXPECT_EQ(paletteOwner, document.windowHandle()) << "run again, above the active window";
+    struct Row {
+        const char* name;
+        Qt::WindowType type;
+        bool owns;
+    };
+    for (const Row& row : {Row{"an active panel owns it", Qt::Tool, true},
+                           Row{"an active document window does not", Qt::Window, false}}) {
+        SCOPED_TRACE(row.name);
+        QWidget active(nullptr, row.type);
+        active.show();
+        active.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
+        std::optional<const QWindow*> owner;
+        QTimer::singleShot(0, &alert, [&] {
+            owner = alert.windowHandle()->transientParent();
+            alert.reject();
+        });
+        pf::execModal(alert);
+        ASSERT_TRUE(owner) << "the dialog ran";
+        EXPECT_EQ(*owner, row.owns ? active.windowHandle() : nullptr);
+    }
 }
 
 TEST(ModalLoop, WorkRunsAtTheNextTurnWhenNoLoopRuns)
