@@ -476,10 +476,29 @@ void EventPump::queuePeriodicEvent()
     }
 }
 
+void EventPump::noteKeyTyped(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride)
+        return;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        // Held for a click with a modifier, not typed.
+        return;
+    default:
+        m_keyTypedTime = key.timestamp();
+    }
+}
+
 bool EventPump::eventFilter(QObject* watched, QEvent* event)
 {
     if (event == m_handingBack || !watched->isWidgetType())
         return false;
+    noteKeyTyped(*event);
     if (m_waiting.empty() && !m_heldPress)
         return false;
     switch (event->type()) {
@@ -667,11 +686,20 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
         converted.type = pumpMouseEventType(mouse);
         converted.locationInWindow = mouse.scenePosition();
         converted.modifierFlags = modifierFlagsFromKeyboardModifiers(mouse.modifiers());
-        int& clickCount = shared().m_clickCount;
-        if (event.type() == QEvent::MouseButtonPress)
+        EventPump& pump = shared();
+        int& clickCount = pump.m_clickCount;
+        if (event.type() == QEvent::MouseButtonPress) {
             clickCount = 1;
-        else if (event.type() == QEvent::MouseButtonDblClick)
-            clickCount = 2;
+            pump.m_singlePressTime = mouse.timestamp();
+        } else if (event.type() == QEvent::MouseButtonDblClick) {
+            // Qt pairs two presses by time and place alone; a number typed in between (into
+            // a tool's field, say) makes the second press a click of its own, as the user
+            // meant it.
+            const bool typedBetween = pump.m_singlePressTime && pump.m_keyTypedTime &&
+                                      *pump.m_keyTypedTime >= *pump.m_singlePressTime &&
+                                      *pump.m_keyTypedTime <= mouse.timestamp();
+            clickCount = typedBetween ? 1 : 2;
+        }
         converted.clickCount = converted.type == EventType::MouseMoved ? 0 : clickCount;
         converted.buttonNumber = pumpButtonNumber(mouse);
         break;

@@ -214,6 +214,8 @@ protected:
 private:
     friend class ScriptedEvents;
     friend class TrackingScope;
+    // Notes the time of a key typed anywhere (a short-cut too), for the click count.
+    void noteKeyTyped(const QEvent& event);
     EventPump();
     ~EventPump() override;
 
@@ -260,6 +262,10 @@ private:
     std::deque<DeferredCall> m_deferredCalls;
     bool m_deferredCallsScheduled = false;
     int m_clickCount = 1; // of the last press: its release and drags repeat it
+    // Times (of the window system's clock) of the last single press and of the last key
+    // typed: a key typed between two presses makes the second a click of its own.
+    std::optional<quint64> m_singlePressTime;
+    std::optional<quint64> m_keyTypedTime;
     QTimer* m_periodicTimer = nullptr;
     double m_periodSeconds = 0;
     QElapsedTimer m_clock;

@@ -507,6 +507,51 @@ TEST(EventPumpConversion, QtEventsBecomeEventsOfTheirKind)
     }
 }
 
+// Qt pairs two presses by time and place alone; a key typed between them (a number into a
+// tool's field) makes the second a click of its own, while a modifier held for it does not.
+TEST_F(EventPumpTest, AKeyTypedBetweenTwoPressesMakesTheSecondAClickOfItsOwn)
+{
+    struct Row {
+        const char* name;
+        std::optional<int> key;
+        quint64 keyTime = 0;
+        int clickCount;
+    };
+    const std::vector<Row> rows = {
+        {"no key between", std::nullopt, 0, 2},
+        {"a digit between", Qt::Key_5, 1100, 1},
+        {"Control+A between (its letter)", Qt::Key_A, 1100, 1},
+        {"a key before the first press", Qt::Key_5, 900, 2},
+        {"Shift held for the click", Qt::Key_Shift, 1100, 2},
+    };
+    RecordingWidget widget;
+    const auto press = [](QEvent::Type type, quint64 time) {
+        QMouseEvent event(type, QPointF(1, 2), QPointF(1, 2), QPointF(1, 2), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(time);
+        return EventPump::eventFromQEvent(event, nullptr);
+    };
+    quint64 base = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        base += 10000;
+        if (row.key && row.keyTime < 1000) {
+            QKeyEvent key(QEvent::KeyPress, *row.key, Qt::NoModifier);
+            key.setTimestamp(base + row.keyTime);
+            QCoreApplication::sendEvent(&widget, &key);
+        }
+        ASSERT_EQ(press(QEvent::MouseButtonPress, base + 1000)->clickCount, 1);
+        if (row.key && row.keyTime >= 1000) {
+            QKeyEvent key(QEvent::KeyPress, *row.key, Qt::NoModifier);
+            key.setTimestamp(base + row.keyTime);
+            QCoreApplication::sendEvent(&widget, &key);
+        }
+        // Converted twice, as when a loop's queue hands it back to the widget.
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(press(QEvent::MouseButtonDblClick, base + 1200)->clickCount, row.clickCount);
+    }
+}
+
 TEST_F(EventPumpTest, ScriptedScopeAnswersNoneWithoutWaiting)
 {
     // Should the scope not work, this ends the wait with an event after two seconds.
