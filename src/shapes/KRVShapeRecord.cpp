@@ -403,10 +403,10 @@ bool readOutlines(Shape& shape, OutlineReader<Shape> outline, OutlineReader<Shap
                   const QList<RecordElement>& elements, const KRVGeneralManager& general,
                   QString& problem)
 {
-    const OutlineReader<Shape> readers[2] = {outline, holes};
     for (qsizetype offset = 0; offset < 2; ++offset) {
         const qsizetype index = position + offset;
-        if (isAbsent(record[index]) || (shape.*readers[offset])(record[index], general, problem))
+        const OutlineReader<Shape> reader = offset == 0 ? outline : holes;
+        if (isAbsent(record[index]) || (shape.*reader)(record[index], general, problem))
             continue;
         problem = KRVRecordElementFailure(index, elements.value(offset).name, problem);
         return false;
