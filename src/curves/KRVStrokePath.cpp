@@ -2,6 +2,7 @@
 
 #include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVDashPattern.h"
+#include "geometry/KRVPathDashing.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVDashItem.h"
@@ -20,7 +21,40 @@ std::shared_ptr<KRVStrokePath> KRVStrokePath::copy() const
     path->setDashItem(m_dashItem);
     path->setStrokeKind(m_strokeKind);
     path->setStrokePath(m_strokePath);
+    path->m_converted = m_converted;
     return path;
+}
+
+void KRVStrokePath::setStrokePath(std::shared_ptr<pf::BezierPath> path, pf::PathPieces converted)
+{
+    m_strokePath = std::move(path);
+    m_converted = m_strokePath ? std::make_shared<const Converted>(
+                                     Converted{std::move(converted), m_strokePath->elementCount()})
+                               : nullptr;
+}
+
+const pf::PathPieces& KRVStrokePath::convertedStrokePath() const
+{
+    if (!m_strokePath) {
+        static const pf::PathPieces none;
+        return none;
+    }
+    if (!m_converted || m_converted->fromElements != m_strokePath->elementCount()) {
+        m_converted = std::make_shared<const Converted>(
+            Converted{m_strokePath->toPathPieces(), m_strokePath->elementCount()});
+    }
+    return m_converted->pieces;
+}
+
+void KRVStrokePath::strokeWithWidth(double width, const KRVDashPattern* dash,
+                                    double dashScale) const
+{
+    if (!m_strokePath)
+        return;
+    pf::BezierPath attributes;
+    attributes.setLineWidth(width);
+    KRVSetDash(attributes, dash, dashScale);
+    attributes.strokeConverted(convertedStrokePath());
 }
 
 const KRVDashPattern* KRVStrokePath::dashPattern() const
@@ -46,6 +80,7 @@ void KRVStrokePath::initWithCoder(pf::KeyedUnarchiver& coder)
     m_owner.reset();
     m_strokeKind = HatchLineKind;
     m_strokePath.reset();
+    m_converted.reset();
     m_strokeColor.reset();
     const QVariant color = coder.decodeObject(QStringLiteral("strokePath_color"));
     if (color.typeId() == qMetaTypeId<pf::Color>())

@@ -3,6 +3,7 @@
 #include "platform/BezierPath.h"
 #include "platform/Coding.h"
 #include "platform/Color.h"
+#include "platform/PathPieces.h"
 
 #include <QString>
 
@@ -54,7 +55,21 @@ public:
     const KRVDashPattern* dashPattern() const;
 
     const std::shared_ptr<pf::BezierPath>& strokePath() const { return m_strokePath; }
-    void setStrokePath(std::shared_ptr<pf::BezierPath> path) { m_strokePath = std::move(path); }
+    void setStrokePath(std::shared_ptr<pf::BezierPath> path)
+    {
+        m_strokePath = std::move(path);
+        m_converted.reset();
+    }
+    // The path with the painter's pieces of the very same elements, made by its builder.
+    void setStrokePath(std::shared_ptr<pf::BezierPath> path, pf::PathPieces converted);
+    // The path as the painter takes it, converted on first use and kept: a pattern hatch of a
+    // large area holds millions of elements, which each redraw would otherwise convert again.
+    // A path given elements in place is converted again; one changed in place otherwise (moved
+    // or turned) is not, so a builder sets a new path. Empty without a path.
+    const pf::PathPieces& convertedStrokePath() const;
+    // Strokes the path in the context's stroke colour at the width, dashed with the dash
+    // (nullptr: solid) whose lengths are taken times dashScale.
+    void strokeWithWidth(double width, const KRVDashPattern* dash, double dashScale = 1) const;
 
     // The application's current document (KRVModelEnvironment::currentDocument).
     static std::shared_ptr<KRVDocument> currentDocument();
@@ -73,4 +88,11 @@ private:
     std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
     std::shared_ptr<KRVDashItem> m_dashItem;
     std::shared_ptr<pf::BezierPath> m_strokePath;
+    // The conversion with the element count of the path it was made from; shared by copies,
+    // which share the path.
+    struct Converted {
+        pf::PathPieces pieces;
+        long fromElements = 0;
+    };
+    mutable std::shared_ptr<const Converted> m_converted;
 };

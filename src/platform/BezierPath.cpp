@@ -1,6 +1,7 @@
 #include "platform/BezierPath.h"
 
 #include "platform/GraphicsContext.h"
+#include "platform/PathPieces.h"
 
 #include "platform/AffineTransform.h"
 
@@ -968,6 +969,38 @@ void BezierPath::toQPainterPath(QPainterPath& path) const
     }
 }
 
+PathPieces BezierPath::toPathPieces() const
+{
+    PathPieces pieces;
+    const Qt::FillRule rule =
+        windingRule() == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill;
+    QPainterPath piece;
+    piece.setFillRule(rule);
+    for (const Element& e : m_elements) {
+        switch (e.type) {
+        case ElementType::MoveTo:
+            if (piece.elementCount() >= PathPieces::pieceElements) {
+                pieces.append(piece);
+                piece = QPainterPath();
+                piece.setFillRule(rule);
+            }
+            piece.moveTo(e.point);
+            break;
+        case ElementType::LineTo:
+            piece.lineTo(e.point);
+            break;
+        case ElementType::CurveTo:
+            piece.cubicTo(m_controls[e.controls], m_controls[e.controls + 1], e.point);
+            break;
+        case ElementType::ClosePath:
+            piece.closeSubpath();
+            break;
+        }
+    }
+    pieces.append(piece);
+    return pieces;
+}
+
 BezierPath BezierPath::fromQPainterPath(const QPainterPath& path)
 {
     BezierPath result;
@@ -1092,6 +1125,15 @@ void BezierPath::stroke() const
         thread_local QPainterPath outline;
         toQPainterPath(outline);
         context->strokePath(outline, drawn);
+    }
+}
+
+void BezierPath::strokeConverted(const PathPieces& converted) const
+{
+    if (GraphicsContext* context = GraphicsContext::current()) {
+        const QTransform device = context->deviceTransform();
+        const double deviceScale = std::sqrt(std::abs(device.determinant()));
+        context->strokePieces(converted, pen(context->strokeColor(), deviceScale));
     }
 }
 

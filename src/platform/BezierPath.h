@@ -17,6 +17,8 @@ class QRawFont;
 
 namespace pf {
 
+class PathPieces;
+
 class AffineTransform;
 
 // An outline of move, line, cubic curve and close elements with the stroke
@@ -184,6 +186,8 @@ public:
     QPainterPath toQPainterPath() const;
     // The same into a path that is cleared first, keeping its memory.
     void toQPainterPath(QPainterPath& path) const;
+    // The same cut at subpaths into pieces of about PathPieces::pieceElements elements.
+    PathPieces toPathPieces() const;
     static BezierPath fromQPainterPath(const QPainterPath& path);
 
     // A pen with the path's width, cap, join, miter limit and dash, for
@@ -202,6 +206,11 @@ public:
     // attributes, fill in its fill colour under this path's winding rule.
     // addClip intersects the context's clip with the path; setClip replaces it.
     void stroke() const;
+    // Strokes `converted`, a path converted once (toPathPieces) and kept, with this path's
+    // stroke attributes, as stroke() would stroke the path itself: a caller that draws a path
+    // of many thousand elements again and again keeps its conversion, and sets the attributes
+    // on an empty path rather than on a copy of the whole.
+    void strokeConverted(const PathPieces& converted) const;
     void fill() const;
     // Fills the rect in the current context's fill colour.
     static void fillRect(const QRectF& rect);

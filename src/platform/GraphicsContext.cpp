@@ -118,16 +118,21 @@ void blurAndTint(QImage& image, double sigma, const QColor& color)
     }
 }
 
-// The user-space bounds of a stroke: the path grown by what the pen can add.
-QRectF strokeBounds(const QPainterPath& path, const QPen& pen)
+// The user-space bounds of a stroke: the bounds of the path's points grown by what the pen can
+// add (nothing for a cosmetic pen, whose width is in device pixels).
+QRectF strokeBounds(const QRectF& r, const QPen& pen)
 {
-    const QRectF r = path.controlPointRect();
     if (pen.isCosmetic() || pen.widthF() <= 0.0)
         return r;
     double grow = pen.widthF() * 0.5 * std::sqrt(2.0);
     if (pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin)
         grow = std::max(grow, pen.widthF() * 0.5 * pen.miterLimit());
     return r.adjusted(-grow, -grow, grow, grow);
+}
+
+QRectF strokeBounds(const QPainterPath& path, const QPen& pen)
+{
+    return strokeBounds(path.controlPointRect(), pen);
 }
 
 // Device units per user unit along the transform's longer axis.
@@ -389,6 +394,24 @@ void GraphicsContext::strokePath(const QPainterPath& path, const QPen& pen)
         return;
     }
     perform(strokeBounds(path, drawn), 2.0, [&](QPainter& p) { p.strokePath(path, drawn); });
+}
+
+void GraphicsContext::strokePieces(const PathPieces& pieces, const QPen& pen)
+{
+    std::optional<QRectF> shown;
+    if (m_painter->hasClipping())
+        shown = m_painter->clipBoundingRect();
+    // Two device pixels more each way cover a cosmetic pen and the antialiased fringe, and
+    // give a piece of one straight line some area to meet the clip with.
+    const double scale = largestScale(m_painter->deviceTransform());
+    const double fringe = scale > 0 ? 2 / scale : 0;
+    const QPen drawn = penOnDevice(pen);
+    for (const PathPieces::Piece& piece : pieces.pieces()) {
+        if (!shown || strokeBounds(piece.bounds, drawn)
+                          .adjusted(-fringe, -fringe, fringe, fringe)
+                          .intersects(*shown))
+            strokePath(piece.path, pen);
+    }
 }
 
 bool GraphicsContext::strokePolyline(const QPointF* points, int count, const QPen& pen)

@@ -4,7 +4,6 @@
 #include "curves/KRVStrokePath.h"
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVLineGeometry.h"
-#include "geometry/KRVPathDashing.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
 #include "geometry/KRVTextForms.h"
@@ -27,12 +26,66 @@
 #include "resources/KRVSymbolManager.h"
 
 #include <QApplication>
+#include <QPainterPath>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
+
+// The copy laid rows + 1 times up a column, and that column columns + 1 times across.
+pf::BezierPath layPatternCopies(pf::BezierPath copy, const KRVHatchItem::PatternLattice& lattice)
+{
+    pf::AffineTransform up, across;
+    up.translateXBy(lattice.rowStep.x(), lattice.rowStep.y());
+    across.translateXBy(lattice.columnStep.x(), lattice.columnStep.y());
+    const long perCopy = copy.elementCount();
+    pf::BezierPath column, result;
+    column.reserve((lattice.rows + 1) * perCopy);
+    result.reserve(long(lattice.rows + 1) * (lattice.columns + 1) * perCopy);
+    for (int i = 0; i <= lattice.rows; ++i) {
+        column.appendBezierPath(copy);
+        copy.transformUsingAffineTransform(up);
+    }
+    for (int j = 0; j <= lattice.columns; ++j) {
+        result.appendBezierPath(column);
+        column.transformUsingAffineTransform(across);
+    }
+    return result;
+}
+
+// The same copies in the same order as the painter's pieces of whole copies: a column's pieces,
+// then the next column's, which are the same pieces shifted. A pattern over a large area holds
+// millions of elements; laying them so is far faster than converting the laid path element by
+// element when it is first drawn.
+pf::PathPieces layPatternPieces(QPainterPath copy, const KRVHatchItem::PatternLattice& lattice)
+{
+    const int perCopy = copy.elementCount();
+    std::vector<QPainterPath> column;
+    QPainterPath piece;
+    for (int i = 0; i <= lattice.rows; ++i) {
+        if (piece.elementCount() > 0 &&
+            piece.elementCount() + perCopy > pf::PathPieces::pieceElements) {
+            column.push_back(std::move(piece));
+            piece = QPainterPath();
+        }
+        piece.addPath(copy);
+        copy.translate(lattice.rowStep);
+    }
+    column.push_back(std::move(piece));
+    for (QPainterPath& each : column)
+        each.setFillRule(copy.fillRule());
+    pf::PathPieces pieces;
+    for (int j = 0; j <= lattice.columns; ++j) {
+        for (QPainterPath& each : column) {
+            pieces.append(each);
+            each.translate(lattice.columnStep);
+        }
+    }
+    return pieces;
+}
 
 // The quadrant of an angle in [0, 360): 1 for [0, 90) up to 4 for [270, 360).
 int quadrantOf(double degrees)
@@ -356,15 +409,18 @@ QList<std::shared_ptr<KRVStrokePath>> KRVHatchItem::strokePathsOfPatternInRect(N
 {
     auto stroke = std::make_shared<KRVStrokePath>();
     stroke->setStrokeKind(KRVStrokePath::PatternHatchKind);
-    if (std::optional<pf::BezierPath> path = creatPatternPathInRect(rect))
-        stroke->setStrokePath(std::make_shared<pf::BezierPath>(std::move(*path)));
+    if (const std::optional<PatternLattice> lattice = patternLatticeInRect(rect)) {
+        stroke->setStrokePath(
+            std::make_shared<pf::BezierPath>(layPatternCopies(lattice->firstCopy, *lattice)),
+            layPatternPieces(lattice->firstCopy.toQPainterPath(), *lattice));
+    }
     stroke->setStrokeColor(m_patternColor);
     stroke->setLineWidthItem(lineWidthItem());
     stroke->setDashItem(dashItem());
     return {stroke};
 }
 
-std::optional<pf::BezierPath> KRVHatchItem::creatPatternPathInRect(NSRect rect) const
+std::optional<KRVHatchItem::PatternLattice> KRVHatchItem::patternLatticeInRect(NSRect rect) const
 {
     const double xStep = m_xStep, yStep = m_yStep;
     if (!isPositiveStep(xStep) || !isPositiveStep(yStep)) {
@@ -419,25 +475,23 @@ std::optional<pf::BezierPath> KRVHatchItem::creatPatternPathInRect(NSRect rect) 
     const NSPoint start{corners->origin.x - sx * std::cos(xr) - sy * std::cos(yr),
                         corners->origin.y - sx * std::sin(xr) - sy * std::sin(yr)};
 
-    pf::BezierPath result;
-    const std::shared_ptr<KRVSymbol> found = symbol();
-    if (!found)
-        return result;
-    pf::BezierPath copy =
-        found->bezierPathFromOrigin(start, m_markerAngle, m_markerXScale, m_markerYScale);
-    pf::AffineTransform ty, tx;
-    ty.translateXBy(yStep * std::cos(yr), yStep * std::sin(yr));
-    tx.translateXBy(xStep * std::cos(xr), xStep * std::sin(xr));
-    pf::BezierPath column;
-    for (int i = 0; i <= rows; ++i) {
-        column.appendBezierPath(copy);
-        copy.transformUsingAffineTransform(ty);
-    }
-    for (int j = 0; j <= cols; ++j) {
-        result.appendBezierPath(column);
-        column.transformUsingAffineTransform(tx);
-    }
-    return result;
+    PatternLattice lattice;
+    lattice.rowStep = {yStep * std::cos(yr), yStep * std::sin(yr)};
+    lattice.columnStep = {xStep * std::cos(xr), xStep * std::sin(xr)};
+    lattice.rows = rows;
+    lattice.columns = cols;
+    if (const std::shared_ptr<KRVSymbol> found = symbol())
+        lattice.firstCopy =
+            found->bezierPathFromOrigin(start, m_markerAngle, m_markerXScale, m_markerYScale);
+    return lattice;
+}
+
+std::optional<pf::BezierPath> KRVHatchItem::creatPatternPathInRect(NSRect rect) const
+{
+    const std::optional<PatternLattice> lattice = patternLatticeInRect(rect);
+    if (!lattice)
+        return std::nullopt;
+    return layPatternCopies(lattice->firstCopy, *lattice);
 }
 
 double KRVHatchItem::previewScale(double c)
@@ -466,13 +520,8 @@ QImage KRVHatchItem::hatchImage() const
         context.concat(QTransform::fromScale(1 / e, 1 / e));
         for (const std::shared_ptr<KRVStrokePath>& stroke :
              hatchPathInRect(NSRect{{0, 0}, {160 * e, 160 * e}}, nullptr)) {
-            if (!stroke->strokePath())
-                continue;
-            pf::BezierPath path = *stroke->strokePath();
-            KRVSetDash(path, stroke->dashPattern(), 1);
-            path.setLineWidth(e);
             stroke->strokeColor().value_or(pf::Color::blackColor()).setStroke();
-            path.stroke();
+            stroke->strokeWithWidth(e, stroke->dashPattern());
         }
     }
     m_hatchImage = image;

@@ -1,7 +1,6 @@
 #include "shapes/KRVShape.h"
 
 #include "curves/KRVStrokePath.h"
-#include "geometry/KRVPathDashing.h"
 #include "geometry/KRVQtConversions.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
@@ -855,11 +854,8 @@ void KRVShape::drawHatchPathsWithRatio(float ratio, const KRVDrawingOptions& opt
         // skipping it would hide the hatch everywhere but in the sheets' hairline drawing.
         const double width = section->strokeWidthOnPath(*line, *this, options, ratio);
         context->saveGraphicsState();
-        pf::BezierPath linePath = *line->strokePath();
-        KRVSetDash(linePath, line->dashPattern(), scale * KRVMillimetresPerPoint);
-        linePath.setLineWidth(width);
         color->setStroke();
-        linePath.stroke();
+        line->strokeWithWidth(width, line->dashPattern(), scale * KRVMillimetresPerPoint);
         context->restoreGraphicsState();
     }
 }

@@ -85,9 +85,7 @@ void KRVShape::drawHatchPathsWithStrokeWidth(double width, const std::optional<p
     for (const auto& hatch : hatchPaths()) {
         if (!hatch || !hatch->strokePath())
             continue;
-        pf::BezierPath line = *hatch->strokePath();
-        line.setLineWidth(width);
         lineColor.set();
-        line.stroke();
+        hatch->strokeWithWidth(width, nullptr);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "geometry/KRVDashPattern.h"
+#include "platform/GraphicsContext.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVDashItem.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+
+#include <functional>
 
 namespace {
 
@@ -84,6 +88,60 @@ TEST(StrokePath, CopySharesItemsAndPathButNotItsOwnerLifetime)
     line.path->setOwner(nullptr);
     copy->setOwner(nullptr);
     EXPECT_EQ(watched.use_count(), 1);
+}
+
+// The record keeps its path converted for the painter; it must draw the path it holds at the
+// time, after the path was replaced or given a segment in place since the last drawing.
+TEST(StrokePath, DrawsThePathItHoldsNow)
+{
+    struct Row {
+        const char* name;
+        std::function<void(KRVStrokePath&)> change;
+        QPoint lit, dark;
+    };
+    const Row rows[] = {
+        {"unchanged", [](KRVStrokePath&) {}, {50, 10}, {50, 50}},
+        {"path replaced",
+         [](KRVStrokePath& record) {
+             auto across = std::make_shared<pf::BezierPath>();
+             across->moveToPoint({0, 50});
+             across->lineToPoint({100, 50});
+             record.setStrokePath(across);
+         },
+         {50, 50},
+         {50, 10}},
+        {"line added in place",
+         [](KRVStrokePath& record) {
+             record.strokePath()->moveToPoint({0, 90});
+             record.strokePath()->lineToPoint({100, 90});
+         },
+         {50, 90},
+         {50, 50}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KRVStrokePath record;
+        auto path = std::make_shared<pf::BezierPath>();
+        path->moveToPoint({0, 10});
+        path->lineToPoint({100, 10});
+        record.setStrokePath(path);
+        const auto draw = [&record] {
+            QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            pf::GraphicsContext::Scope scope(image);
+            pf::Color::blackColor().setStroke();
+            record.strokeWithWidth(4, nullptr);
+            return image;
+        };
+        const auto at = [](const QImage& image, QPoint p) {
+            return image.pixelColor(p.x(), image.height() - 1 - p.y());
+        };
+        EXPECT_EQ(at(draw(), {50, 10}), QColor(Qt::black)) << "the first drawing";
+        row.change(record);
+        const QImage image = draw();
+        EXPECT_EQ(at(image, row.lit), QColor(Qt::black));
+        EXPECT_EQ(at(image, row.dark), QColor(Qt::white));
+    }
 }
 
 TEST(StrokePath, KeyedFormKeepsColourAndItemsOnly)

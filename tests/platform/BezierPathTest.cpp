@@ -2,6 +2,7 @@
 #include "platform/AffineTransform.h"
 #include "platform/Color.h"
 #include "platform/GraphicsContext.h"
+#include "platform/PathPieces.h"
 #include "support/PathElements.h"
 #include "support/TestSupport.h"
 
@@ -578,6 +579,38 @@ TEST(BezierPath, QPainterPathRoundTripKeepsElementsAndWindingRule)
         EXPECT_EQ(elements(back), elements(path)) << describe(elements(back));
         EXPECT_EQ(back.windingRule(), rule);
     }
+}
+
+// A large path goes to the painter in pieces cut where subpaths begin: together they hold the
+// elements of the whole path's conversion, in order, under its fill rule.
+TEST(BezierPath, PiecesForThePainterHoldTheWholeConversion)
+{
+    BezierPath path;
+    path.setWindingRule(BezierPath::WindingRule::EvenOdd);
+    for (int i = 0; i < 300; ++i) {
+        path.appendBezierPathWithRect({i * 2.0, i * 0.5, 1.5, 1});
+        path.appendBezierPathWithOvalInRect({i * 2.0, 5, 1, 1});
+        path.moveToPoint({i * 2.0, 10});
+        path.lineToPoint({i * 2.0 + 1, 11});
+    }
+    const QPainterPath whole = path.toQPainterPath();
+    const pf::PathPieces pieces = path.toPathPieces();
+    ASSERT_GT(pieces.pieces().size(), 2u);
+    int at = 0;
+    for (const pf::PathPieces::Piece& piece : pieces.pieces()) {
+        ASSERT_GT(piece.path.elementCount(), 0);
+        EXPECT_EQ(piece.path.elementAt(0).type, QPainterPath::MoveToElement);
+        EXPECT_LE(piece.path.elementCount(), pf::PathPieces::pieceElements + 16);
+        EXPECT_EQ(piece.path.fillRule(), Qt::OddEvenFill);
+        EXPECT_EQ(piece.bounds, piece.path.controlPointRect());
+        for (int i = 0; i < piece.path.elementCount(); ++i, ++at) {
+            ASSERT_LT(at, whole.elementCount());
+            const QPainterPath::Element a = piece.path.elementAt(i), b = whole.elementAt(at);
+            ASSERT_TRUE(a.type == b.type && a.x == b.x && a.y == b.y) << "element " << at;
+        }
+    }
+    EXPECT_EQ(at, whole.elementCount());
+    EXPECT_EQ(pieces.elementCount(), whole.elementCount());
 }
 
 TEST(BezierPath, GlyphOutlinesSitOnTheBaselineYUp)

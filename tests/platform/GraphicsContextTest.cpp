@@ -632,6 +632,65 @@ TEST(GraphicsContextPolylines, StrokeAsTheirPathsDo)
     }
 }
 
+// A large path drawn in pieces leaves out the pieces the clip hides: the picture must be the
+// whole path's, also where only a piece's pen reaches into the clip or a piece is one straight
+// line, whose points have no area.
+TEST(GraphicsContextPieces, StrokeThePixelsOfTheWholePath)
+{
+    QPainterPath across, beside, beyond, squares;
+    across.moveTo(0, 50);
+    across.lineTo(100, 50);
+    beside.moveTo(63, 10);
+    beside.lineTo(63, 90);
+    beyond.moveTo(90, 10);
+    beyond.lineTo(95, 90);
+    for (int i = 0; i < 5; ++i)
+        squares.addRect(QRectF(5 + 11 * i, 20 + 3 * i, 7.5, 6.2));
+    pf::PathPieces pieces;
+    QPainterPath whole;
+    for (const QPainterPath& piece : {across, beside, beyond, squares}) {
+        pieces.append(piece);
+        whole.addPath(piece);
+    }
+    struct Row {
+        const char* name;
+        double width;
+        bool antialias;
+    } rows[] = {
+        {"hairline", 0, false},
+        {"thinner than a pixel, antialiased", 0.4, true},
+        {"wide", 10, false},
+        {"wide, antialiased", 10, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto draw = [&](bool inPieces) {
+            QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            {
+                GraphicsContext::Scope scope(painter, true);
+                GraphicsContext& gc = scope.context();
+                gc.setShouldAntialias(row.antialias);
+                gc.clipToPath(rectPath(0, 0, 60, 100), Qt::WindingFill);
+                QPen pen(Qt::blue, row.width);
+                pen.setCapStyle(Qt::FlatCap);
+                if (inPieces)
+                    gc.strokePieces(pieces, pen);
+                else
+                    gc.strokePath(whole, pen);
+            }
+            painter.end();
+            return image;
+        };
+        const QImage drawn = draw(true);
+        EXPECT_EQ(drawn, draw(false));
+        EXPECT_NE(drawn.pixel(30, 50), qRgb(255, 255, 255)) << "the line across is drawn";
+        if (row.width > 5)
+            EXPECT_NE(drawn.pixel(59, 70), qRgb(255, 255, 255)) << "the pen beside reaches in";
+    }
+}
+
 TEST(GraphicsContextPolylines, AreRefusedForPensThatKeepTheirOutline)
 {
     QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);

@@ -1,6 +1,12 @@
 #include "HatchFixtures.h"
 
+#include "curves/KRVStrokePath.h"
+
 #include <gtest/gtest.h>
+
+#include <QPainterPath>
+
+#include <vector>
 
 #include <limits>
 
@@ -62,6 +68,54 @@ TEST(PatternHatch, CopiesCoverTheRectCentredOnIt)
         if (row.start) {
             EXPECT_NEAR(placement.start.x(), row.start->x(), 1e-3);
             EXPECT_NEAR(placement.start.y(), row.start->y(), 1e-3);
+        }
+    }
+}
+
+// A drawing strokes the painter's pieces the pattern lays beside its own path: together they
+// must hold exactly the elements the path itself converts to, or the picture and the path part
+// ways.
+TEST(PatternHatch, ThePainterPathHoldsExactlyThePathsElements)
+{
+    struct Row {
+        const char* name;
+        double xAngle, yAngle;
+        NSPoint origin;
+    };
+    const Row rows[] = {
+        {"square lattice", 0, 90, {0, 0}},
+        {"shifted origin", 0, 90, {30, 17}},
+        {"skewed lattice", 0, 60, {0, 0}},
+        {"turned lattice", 30, 120, {5, 5}},
+    };
+    HatchDocument doc;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto item = doc.addItem(QStringLiteral("pattern"));
+        item->setHatchKind(1);
+        item->setXAngle(row.xAngle);
+        item->setYAngle(row.yAngle);
+        item->setPatternOrigin(row.origin);
+        item->setXStep(10);
+        item->setYStep(10);
+        const auto strokes = item->hatchPathInRect({{-40, 10}, {1000, 500}}, nullptr);
+        ASSERT_EQ(strokes.size(), 1);
+        ASSERT_TRUE(strokes[0]->strokePath());
+        std::vector<QPainterPath::Element> laid;
+        for (const pf::PathPieces::Piece& piece : strokes[0]->convertedStrokePath().pieces()) {
+            EXPECT_LE(piece.path.elementCount(), pf::PathPieces::pieceElements);
+            EXPECT_EQ(piece.bounds, piece.path.controlPointRect());
+            for (int i = 0; i < piece.path.elementCount(); ++i)
+                laid.push_back(piece.path.elementAt(i));
+        }
+        const QPainterPath converted = strokes[0]->strokePath()->toQPainterPath();
+        ASSERT_GT(converted.elementCount(), 4 * pf::PathPieces::pieceElements);
+        ASSERT_EQ(long(laid.size()), long(converted.elementCount()));
+        for (int i = 0; i < converted.elementCount(); ++i) {
+            const QPainterPath::Element a = laid[std::size_t(i)], b = converted.elementAt(i);
+            ASSERT_TRUE(a.type == b.type && a.x == b.x && a.y == b.y)
+                << "element " << i << ": " << a.type << " (" << a.x << ", " << a.y << ") against "
+                << b.type << " (" << b.x << ", " << b.y << ")";
         }
     }
 }
