@@ -20,21 +20,48 @@ std::shared_ptr<KRVStrokePath> KRVStrokePath::copy() const
     path->setLineWidthItem(m_lineWidthItem);
     path->setDashItem(m_dashItem);
     path->setStrokeKind(m_strokeKind);
-    path->setStrokePath(m_strokePath);
+    path->m_strokePath = m_strokePath;
     path->m_converted = m_converted;
+    path->m_laid = m_laid;
     return path;
 }
 
-void KRVStrokePath::setStrokePath(std::shared_ptr<pf::BezierPath> path, pf::PathPieces converted)
+const std::shared_ptr<pf::BezierPath>& KRVStrokePath::strokePath() const
+{
+    if (!m_laid)
+        return m_strokePath;
+    if (!m_laid->path) {
+        m_laid->path =
+            std::make_shared<pf::BezierPath>(pf::BezierPath::fromPathPieces(m_laid->pieces));
+        m_laid->pathElements = m_laid->path->elementCount();
+    }
+    return m_laid->path;
+}
+
+void KRVStrokePath::setStrokePath(std::shared_ptr<pf::BezierPath> path)
 {
     m_strokePath = std::move(path);
-    m_converted = m_strokePath ? std::make_shared<const Converted>(
-                                     Converted{std::move(converted), m_strokePath->elementCount()})
-                               : nullptr;
+    m_converted.reset();
+    m_laid.reset();
+}
+
+void KRVStrokePath::setStrokePieces(pf::PathPieces pieces)
+{
+    m_strokePath.reset();
+    m_converted.reset();
+    m_laid = std::make_shared<Laid>(Laid{std::move(pieces), nullptr, 0});
 }
 
 const pf::PathPieces& KRVStrokePath::convertedStrokePath() const
 {
+    if (m_laid) {
+        // The path made from the pieces was given elements since: the pieces follow it.
+        if (m_laid->path && m_laid->path->elementCount() != m_laid->pathElements) {
+            m_laid->pieces = m_laid->path->toPathPieces();
+            m_laid->pathElements = m_laid->path->elementCount();
+        }
+        return m_laid->pieces;
+    }
     if (!m_strokePath) {
         static const pf::PathPieces none;
         return none;
@@ -49,7 +76,7 @@ const pf::PathPieces& KRVStrokePath::convertedStrokePath() const
 void KRVStrokePath::strokeWithWidth(double width, const KRVDashPattern* dash,
                                     double dashScale) const
 {
-    if (!m_strokePath)
+    if (!hasStrokePath())
         return;
     pf::BezierPath attributes;
     attributes.setLineWidth(width);
@@ -81,6 +108,7 @@ void KRVStrokePath::initWithCoder(pf::KeyedUnarchiver& coder)
     m_strokeKind = HatchLineKind;
     m_strokePath.reset();
     m_converted.reset();
+    m_laid.reset();
     m_strokeColor.reset();
     const QVariant color = coder.decodeObject(QStringLiteral("strokePath_color"));
     if (color.typeId() == qMetaTypeId<pf::Color>())

@@ -54,14 +54,14 @@ public:
     // The dash item as the path dashing reads it; nullptr for none.
     const KRVDashPattern* dashPattern() const;
 
-    const std::shared_ptr<pf::BezierPath>& strokePath() const { return m_strokePath; }
-    void setStrokePath(std::shared_ptr<pf::BezierPath> path)
-    {
-        m_strokePath = std::move(path);
-        m_converted.reset();
-    }
-    // The path with the painter's pieces of the very same elements, made by its builder.
-    void setStrokePath(std::shared_ptr<pf::BezierPath> path, pf::PathPieces converted);
+    // The path; one given as painter's pieces alone is made from them when first asked for.
+    const std::shared_ptr<pf::BezierPath>& strokePath() const;
+    void setStrokePath(std::shared_ptr<pf::BezierPath> path);
+    // A path given as the painter's pieces alone, as a pattern lays them: drawing needs nothing
+    // else, and the pattern of a large area holds millions of elements.
+    void setStrokePieces(pf::PathPieces pieces);
+    // Whether there is a path, without making it from pieces.
+    bool hasStrokePath() const { return m_strokePath || m_laid; }
     // The path as the painter takes it, converted on first use and kept: a pattern hatch of a
     // large area holds millions of elements, which each redraw would otherwise convert again.
     // A path given elements in place is converted again; one changed in place otherwise (moved
@@ -88,11 +88,18 @@ private:
     std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
     std::shared_ptr<KRVDashItem> m_dashItem;
     std::shared_ptr<pf::BezierPath> m_strokePath;
-    // The conversion with the element count of the path it was made from; shared by copies,
-    // which share the path.
+    // The conversion of the path with the element count it was made from, or the pieces a
+    // path was given as with the path made from them once asked for; both are shared by
+    // copies, which share the path.
     struct Converted {
         pf::PathPieces pieces;
         long fromElements = 0;
     };
+    struct Laid {
+        pf::PathPieces pieces;
+        std::shared_ptr<pf::BezierPath> path;
+        long pathElements = 0;
+    };
     mutable std::shared_ptr<const Converted> m_converted;
+    std::shared_ptr<Laid> m_laid;
 };

@@ -950,55 +950,63 @@ QPainterPath BezierPath::toQPainterPath() const
 void BezierPath::toQPainterPath(QPainterPath& path) const
 {
     path.clear();
-    path.setFillRule(windingRule() == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-    for (const Element& e : m_elements) {
-        switch (e.type) {
-        case ElementType::MoveTo:
-            path.moveTo(e.point);
-            break;
-        case ElementType::LineTo:
-            path.lineTo(e.point);
-            break;
-        case ElementType::CurveTo:
-            path.cubicTo(m_controls[e.controls], m_controls[e.controls + 1], e.point);
-            break;
-        case ElementType::ClosePath:
-            path.closeSubpath();
-            break;
-        }
-    }
+    path.setFillRule(qtFillRule());
+    for (const Element& e : m_elements)
+        addElementTo(path, e);
 }
 
 PathPieces BezierPath::toPathPieces() const
 {
     PathPieces pieces;
-    const Qt::FillRule rule =
-        windingRule() == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill;
     QPainterPath piece;
-    piece.setFillRule(rule);
+    piece.setFillRule(qtFillRule());
     for (const Element& e : m_elements) {
-        switch (e.type) {
-        case ElementType::MoveTo:
-            if (piece.elementCount() >= PathPieces::pieceElements) {
-                pieces.append(piece);
-                piece = QPainterPath();
-                piece.setFillRule(rule);
-            }
-            piece.moveTo(e.point);
-            break;
-        case ElementType::LineTo:
-            piece.lineTo(e.point);
-            break;
-        case ElementType::CurveTo:
-            piece.cubicTo(m_controls[e.controls], m_controls[e.controls + 1], e.point);
-            break;
-        case ElementType::ClosePath:
-            piece.closeSubpath();
-            break;
+        if (e.type == ElementType::MoveTo && piece.elementCount() >= PathPieces::pieceElements) {
+            pieces.append(piece);
+            piece = QPainterPath();
+            piece.setFillRule(qtFillRule());
         }
+        addElementTo(piece, e);
     }
     pieces.append(piece);
     return pieces;
+}
+
+BezierPath BezierPath::fromPathPieces(const PathPieces& pieces)
+{
+    BezierPath result;
+    if (!pieces.isEmpty() && pieces.pieces().front().path.fillRule() == Qt::OddEvenFill)
+        result.m_windingRule = WindingRule::EvenOdd;
+    long elements = 0;
+    for (const PathPieces::Piece& piece : pieces.pieces())
+        elements += piece.path.elementCount();
+    result.reserve(elements);
+    for (const PathPieces::Piece& piece : pieces.pieces())
+        result.appendQPainterPath(piece.path, {0, 0}, 1);
+    return result;
+}
+
+Qt::FillRule BezierPath::qtFillRule() const
+{
+    return windingRule() == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill;
+}
+
+void BezierPath::addElementTo(QPainterPath& path, const Element& e) const
+{
+    switch (e.type) {
+    case ElementType::MoveTo:
+        path.moveTo(e.point);
+        break;
+    case ElementType::LineTo:
+        path.lineTo(e.point);
+        break;
+    case ElementType::CurveTo:
+        path.cubicTo(m_controls[e.controls], m_controls[e.controls + 1], e.point);
+        break;
+    case ElementType::ClosePath:
+        path.closeSubpath();
+        break;
+    }
 }
 
 BezierPath BezierPath::fromQPainterPath(const QPainterPath& path)

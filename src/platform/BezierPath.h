@@ -189,6 +189,8 @@ public:
     // The same cut at subpaths into pieces of about PathPieces::pieceElements elements.
     PathPieces toPathPieces() const;
     static BezierPath fromQPainterPath(const QPainterPath& path);
+    // The pieces one after another as one path, each read as fromQPainterPath reads a path.
+    static BezierPath fromPathPieces(const PathPieces& pieces);
 
     // A pen with the path's width, cap, join, miter limit and dash, for
     // QPainter::strokePath with toQPainterPath(). QPen measures dashes in pen
@@ -228,6 +230,8 @@ private:
     };
 
     QPen makePen(const QColor& colour, double deviceScale) const;
+    Qt::FillRule qtFillRule() const;
+    void addElementTo(QPainterPath& path, const Element& e) const;
     // The points of a path that is one run of straight lines, closed by its first point again
     // when it ends by closing; false for any other path.
     bool polylinePoints(QVarLengthArray<QPointF, 32>& points) const;

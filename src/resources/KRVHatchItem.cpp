@@ -410,9 +410,7 @@ QList<std::shared_ptr<KRVStrokePath>> KRVHatchItem::strokePathsOfPatternInRect(N
     auto stroke = std::make_shared<KRVStrokePath>();
     stroke->setStrokeKind(KRVStrokePath::PatternHatchKind);
     if (const std::optional<PatternLattice> lattice = patternLatticeInRect(rect)) {
-        stroke->setStrokePath(
-            std::make_shared<pf::BezierPath>(layPatternCopies(lattice->firstCopy, *lattice)),
-            layPatternPieces(lattice->firstCopy.toQPainterPath(), *lattice));
+        stroke->setStrokePieces(layPatternPieces(lattice->firstCopy.toQPainterPath(), *lattice));
     }
     stroke->setStrokeColor(m_patternColor);
     stroke->setLineWidthItem(lineWidthItem());

@@ -844,7 +844,7 @@ void KRVShape::drawHatchPathsWithRatio(float ratio, const KRVDrawingOptions& opt
         return;
     const double scale = KRVRoundedToFloat(section->scaleFactor());
     for (const std::shared_ptr<KRVStrokePath>& line : hatchPaths()) {
-        if (!line || !line->strokePath())
+        if (!line || !line->hasStrokePath())
             continue;
         const std::optional<pf::Color> color = section->strokeColorOnPath(*line, *this, options);
         if (!color)

@@ -83,7 +83,7 @@ void KRVShape::drawHatchPathsWithStrokeWidth(double width, const std::optional<p
 {
     const pf::Color lineColor = color.value_or(pf::Color::blackColor());
     for (const auto& hatch : hatchPaths()) {
-        if (!hatch || !hatch->strokePath())
+        if (!hatch || !hatch->hasStrokePath())
             continue;
         lineColor.set();
         hatch->strokeWithWidth(width, nullptr);

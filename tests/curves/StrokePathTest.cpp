@@ -90,41 +90,50 @@ TEST(StrokePath, CopySharesItemsAndPathButNotItsOwnerLifetime)
     EXPECT_EQ(watched.use_count(), 1);
 }
 
-// The record keeps its path converted for the painter; it must draw the path it holds at the
-// time, after the path was replaced or given a segment in place since the last drawing.
+// The record keeps its path converted for the painter, or is given the painter's pieces alone
+// and makes its path from them when asked; either way it must draw the path it holds at the
+// time, after the path was replaced or given a line in place since the last drawing.
 TEST(StrokePath, DrawsThePathItHoldsNow)
 {
+    const auto across = [](double y) {
+        auto line = std::make_shared<pf::BezierPath>();
+        line->moveToPoint({0, y});
+        line->lineToPoint({100, y});
+        return line;
+    };
+    const auto addLine = [](KRVStrokePath& record) {
+        record.strokePath()->moveToPoint({0, 90});
+        record.strokePath()->lineToPoint({100, 90});
+    };
     struct Row {
         const char* name;
+        bool givenAsPieces;
         std::function<void(KRVStrokePath&)> change;
         QPoint lit, dark;
     };
     const Row rows[] = {
-        {"unchanged", [](KRVStrokePath&) {}, {50, 10}, {50, 50}},
+        {"unchanged", false, [](KRVStrokePath&) {}, {50, 10}, {50, 50}},
+        {"given as pieces, unchanged", true, [](KRVStrokePath&) {}, {50, 10}, {50, 50}},
         {"path replaced",
-         [](KRVStrokePath& record) {
-             auto across = std::make_shared<pf::BezierPath>();
-             across->moveToPoint({0, 50});
-             across->lineToPoint({100, 50});
-             record.setStrokePath(across);
-         },
+         false,
+         [&](KRVStrokePath& record) { record.setStrokePath(across(50)); },
          {50, 50},
          {50, 10}},
-        {"line added in place",
-         [](KRVStrokePath& record) {
-             record.strokePath()->moveToPoint({0, 90});
-             record.strokePath()->lineToPoint({100, 90});
-         },
-         {50, 90},
-         {50, 50}},
+        {"pieces replaced by a path",
+         true,
+         [&](KRVStrokePath& record) { record.setStrokePath(across(50)); },
+         {50, 50},
+         {50, 10}},
+        {"line added in place", false, addLine, {50, 90}, {50, 50}},
+        {"line added in place to the path made from pieces", true, addLine, {50, 90}, {50, 50}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         KRVStrokePath record;
-        auto path = std::make_shared<pf::BezierPath>();
-        path->moveToPoint({0, 10});
-        path->lineToPoint({100, 10});
-        record.setStrokePath(path);
+        if (row.givenAsPieces)
+            record.setStrokePieces(across(10)->toPathPieces());
+        else
+            record.setStrokePath(across(10));
         const auto draw = [&record] {
             QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
@@ -142,6 +151,23 @@ TEST(StrokePath, DrawsThePathItHoldsNow)
         EXPECT_EQ(at(image, row.lit), QColor(Qt::black));
         EXPECT_EQ(at(image, row.dark), QColor(Qt::white));
     }
+}
+
+// A record given pieces makes its path once, and its copies share it as they share any path.
+TEST(StrokePath, APathMadeFromPiecesIsTheirsAndSharedByCopies)
+{
+    pf::BezierPath laid = pf::BezierPath::bezierPathWithRect({0, 0, 10, 5});
+    laid.moveToPoint({20, 0});
+    laid.lineToPoint({30, 10});
+    KRVStrokePath record;
+    record.setStrokePieces(laid.toPathPieces());
+    const auto copy = record.copy();
+    ASSERT_TRUE(record.hasStrokePath());
+    const std::shared_ptr<pf::BezierPath> made = record.strokePath();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->toQPainterPath(), laid.toQPainterPath());
+    EXPECT_EQ(copy->strokePath(), made);
+    EXPECT_EQ(record.strokePath(), made) << "made once";
 }
 
 TEST(StrokePath, KeyedFormKeepsColourAndItemsOnly)

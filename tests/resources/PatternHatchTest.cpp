@@ -34,6 +34,18 @@ Placement placementOf(const pf::BezierPath& path)
     return placement;
 }
 
+// A pattern item of the document with its lattice along the two directions, its origin shifted.
+std::shared_ptr<KRVHatchItem> patternItem(HatchDocument& doc, double xAngle, double yAngle,
+                                          NSPoint origin)
+{
+    auto item = doc.addItem(QStringLiteral("pattern"));
+    item->setHatchKind(1);
+    item->setXAngle(xAngle);
+    item->setYAngle(yAngle);
+    item->setPatternOrigin(origin);
+    return item;
+}
+
 } // namespace
 
 TEST(PatternHatch, CopiesCoverTheRectCentredOnIt)
@@ -55,11 +67,7 @@ TEST(PatternHatch, CopiesCoverTheRectCentredOnIt)
     HatchDocument doc;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto item = doc.addItem(QStringLiteral("pattern"));
-        item->setHatchKind(1);
-        item->setXAngle(row.xAngle);
-        item->setYAngle(row.yAngle);
-        item->setPatternOrigin(row.origin);
+        auto item = patternItem(doc, row.xAngle, row.yAngle, row.origin);
         const std::optional<pf::BezierPath> path =
             item->creatPatternPathInRect({{0, 0}, {1000, 500}});
         ASSERT_TRUE(path);
@@ -72,9 +80,8 @@ TEST(PatternHatch, CopiesCoverTheRectCentredOnIt)
     }
 }
 
-// A drawing strokes the painter's pieces the pattern lays beside its own path: together they
-// must hold exactly the elements the path itself converts to, or the picture and the path part
-// ways.
+// A drawing strokes the painter's pieces a pattern lays for its hatch lines: together they must
+// hold exactly the elements of the pattern's path, or the picture and the path part ways.
 TEST(PatternHatch, ThePainterPathHoldsExactlyThePathsElements)
 {
     struct Row {
@@ -91,16 +98,14 @@ TEST(PatternHatch, ThePainterPathHoldsExactlyThePathsElements)
     HatchDocument doc;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto item = doc.addItem(QStringLiteral("pattern"));
-        item->setHatchKind(1);
-        item->setXAngle(row.xAngle);
-        item->setYAngle(row.yAngle);
-        item->setPatternOrigin(row.origin);
+        auto item = patternItem(doc, row.xAngle, row.yAngle, row.origin);
         item->setXStep(10);
         item->setYStep(10);
-        const auto strokes = item->hatchPathInRect({{-40, 10}, {1000, 500}}, nullptr);
+        const NSRect rect{{-40, 10}, {1000, 500}};
+        const auto strokes = item->hatchPathInRect(rect, nullptr);
         ASSERT_EQ(strokes.size(), 1);
-        ASSERT_TRUE(strokes[0]->strokePath());
+        const std::optional<pf::BezierPath> path = item->creatPatternPathInRect(rect);
+        ASSERT_TRUE(path);
         std::vector<QPainterPath::Element> laid;
         for (const pf::PathPieces::Piece& piece : strokes[0]->convertedStrokePath().pieces()) {
             EXPECT_LE(piece.path.elementCount(), pf::PathPieces::pieceElements);
@@ -108,7 +113,7 @@ TEST(PatternHatch, ThePainterPathHoldsExactlyThePathsElements)
             for (int i = 0; i < piece.path.elementCount(); ++i)
                 laid.push_back(piece.path.elementAt(i));
         }
-        const QPainterPath converted = strokes[0]->strokePath()->toQPainterPath();
+        const QPainterPath converted = path->toQPainterPath();
         ASSERT_GT(converted.elementCount(), 4 * pf::PathPieces::pieceElements);
         ASSERT_EQ(long(laid.size()), long(converted.elementCount()));
         for (int i = 0; i < converted.elementCount(); ++i) {
