@@ -695,8 +695,9 @@ std::optional<Event> EventPump::eventFromQEvent(const QEvent& event, QWidget* wi
             // Qt pairs two presses by time and place alone; a number typed in between (into
             // a tool's field, say) makes the second press a click of its own, as the user
             // meant it.
+            // Events made without a time all carry 0: only a key typed after the press counts.
             const bool typedBetween = pump.m_singlePressTime && pump.m_keyTypedTime &&
-                                      *pump.m_keyTypedTime >= *pump.m_singlePressTime &&
+                                      *pump.m_keyTypedTime > *pump.m_singlePressTime &&
                                       *pump.m_keyTypedTime <= mouse.timestamp();
             clickCount = typedBetween ? 1 : 2;
         }
