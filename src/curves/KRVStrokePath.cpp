@@ -32,7 +32,7 @@ const std::shared_ptr<pf::BezierPath>& KRVStrokePath::strokePath() const
         return m_strokePath;
     if (!m_laid->path) {
         m_laid->path =
-            std::make_shared<pf::BezierPath>(pf::BezierPath::fromPathPieces(m_laid->pieces));
+            std::make_shared<pf::BezierPath>(pf::BezierPath::fromPathChunks(m_laid->chunks));
         m_laid->pathElements = m_laid->path->elementCount();
     }
     return m_laid->path;
@@ -45,32 +45,32 @@ void KRVStrokePath::setStrokePath(std::shared_ptr<pf::BezierPath> path)
     m_laid.reset();
 }
 
-void KRVStrokePath::setStrokePieces(pf::PathPieces pieces)
+void KRVStrokePath::setStrokeChunks(pf::PathChunks chunks)
 {
     m_strokePath.reset();
     m_converted.reset();
-    m_laid = std::make_shared<Laid>(Laid{std::move(pieces), nullptr, 0});
+    m_laid = std::make_shared<Laid>(Laid{std::move(chunks), nullptr, 0});
 }
 
-const pf::PathPieces& KRVStrokePath::convertedStrokePath() const
+const pf::PathChunks& KRVStrokePath::convertedStrokePath() const
 {
     if (m_laid) {
-        // The path made from the pieces was given elements since: the pieces follow it.
+        // The path made from the chunks was given elements since: the chunks follow it.
         if (m_laid->path && m_laid->path->elementCount() != m_laid->pathElements) {
-            m_laid->pieces = m_laid->path->toPathPieces();
+            m_laid->chunks = m_laid->path->toPathChunks();
             m_laid->pathElements = m_laid->path->elementCount();
         }
-        return m_laid->pieces;
+        return m_laid->chunks;
     }
     if (!m_strokePath) {
-        static const pf::PathPieces none;
+        static const pf::PathChunks none;
         return none;
     }
     if (!m_converted || m_converted->fromElements != m_strokePath->elementCount()) {
         m_converted = std::make_shared<const Converted>(
-            Converted{m_strokePath->toPathPieces(), m_strokePath->elementCount()});
+            Converted{m_strokePath->toPathChunks(), m_strokePath->elementCount()});
     }
-    return m_converted->pieces;
+    return m_converted->chunks;
 }
 
 void KRVStrokePath::strokeWithWidth(double width, const KRVDashPattern* dash,

@@ -3,7 +3,7 @@
 #include "platform/BezierPath.h"
 #include "platform/Coding.h"
 #include "platform/Color.h"
-#include "platform/PathPieces.h"
+#include "platform/PathChunks.h"
 
 #include <QString>
 
@@ -54,19 +54,19 @@ public:
     // The dash item as the path dashing reads it; nullptr for none.
     const KRVDashPattern* dashPattern() const;
 
-    // The path; one given as painter's pieces alone is made from them when first asked for.
+    // The path; one given as painter's chunks alone is made from them when first asked for.
     const std::shared_ptr<pf::BezierPath>& strokePath() const;
     void setStrokePath(std::shared_ptr<pf::BezierPath> path);
-    // A path given as the painter's pieces alone, as a pattern lays them: drawing needs nothing
+    // A path given as the painter's chunks alone, as a pattern lays them: drawing needs nothing
     // else, and the pattern of a large area holds millions of elements.
-    void setStrokePieces(pf::PathPieces pieces);
-    // Whether there is a path, without making it from pieces.
+    void setStrokeChunks(pf::PathChunks chunks);
+    // Whether there is a path, without making it from chunks.
     bool hasStrokePath() const { return m_strokePath || m_laid; }
     // The path as the painter takes it, converted on first use and kept: a pattern hatch of a
     // large area holds millions of elements, which each redraw would otherwise convert again.
     // A path given elements in place is converted again; one changed in place otherwise (moved
     // or turned) is not, so a builder sets a new path. Empty without a path.
-    const pf::PathPieces& convertedStrokePath() const;
+    const pf::PathChunks& convertedStrokePath() const;
     // Strokes the path in the context's stroke colour at the width, dashed with the dash
     // (nullptr: solid) whose lengths are taken times dashScale.
     void strokeWithWidth(double width, const KRVDashPattern* dash, double dashScale = 1) const;
@@ -88,15 +88,15 @@ private:
     std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
     std::shared_ptr<KRVDashItem> m_dashItem;
     std::shared_ptr<pf::BezierPath> m_strokePath;
-    // The conversion of the path with the element count it was made from, or the pieces a
+    // The conversion of the path with the element count it was made from, or the chunks a
     // path was given as with the path made from them once asked for; both are shared by
     // copies, which share the path.
     struct Converted {
-        pf::PathPieces pieces;
+        pf::PathChunks chunks;
         long fromElements = 0;
     };
     struct Laid {
-        pf::PathPieces pieces;
+        pf::PathChunks chunks;
         std::shared_ptr<pf::BezierPath> path;
         long pathElements = 0;
     };

@@ -1,7 +1,7 @@
 #include "platform/BezierPath.h"
 
 #include "platform/GraphicsContext.h"
-#include "platform/PathPieces.h"
+#include "platform/PathChunks.h"
 
 #include "platform/AffineTransform.h"
 
@@ -955,34 +955,34 @@ void BezierPath::toQPainterPath(QPainterPath& path) const
         addElementTo(path, e);
 }
 
-PathPieces BezierPath::toPathPieces() const
+PathChunks BezierPath::toPathChunks() const
 {
-    PathPieces pieces;
-    QPainterPath piece;
-    piece.setFillRule(qtFillRule());
+    PathChunks chunks;
+    QPainterPath chunk;
+    chunk.setFillRule(qtFillRule());
     for (const Element& e : m_elements) {
-        if (e.type == ElementType::MoveTo && piece.elementCount() >= PathPieces::pieceElements) {
-            pieces.append(piece);
-            piece = QPainterPath();
-            piece.setFillRule(qtFillRule());
+        if (e.type == ElementType::MoveTo && chunk.elementCount() >= PathChunks::chunkElements) {
+            chunks.append(chunk);
+            chunk = QPainterPath();
+            chunk.setFillRule(qtFillRule());
         }
-        addElementTo(piece, e);
+        addElementTo(chunk, e);
     }
-    pieces.append(piece);
-    return pieces;
+    chunks.append(chunk);
+    return chunks;
 }
 
-BezierPath BezierPath::fromPathPieces(const PathPieces& pieces)
+BezierPath BezierPath::fromPathChunks(const PathChunks& chunks)
 {
     BezierPath result;
-    if (!pieces.isEmpty() && pieces.pieces().front().path.fillRule() == Qt::OddEvenFill)
+    if (!chunks.isEmpty() && chunks.chunks().front().path.fillRule() == Qt::OddEvenFill)
         result.m_windingRule = WindingRule::EvenOdd;
     long elements = 0;
-    for (const PathPieces::Piece& piece : pieces.pieces())
-        elements += piece.path.elementCount();
+    for (const PathChunks::Chunk& chunk : chunks.chunks())
+        elements += chunk.path.elementCount();
     result.reserve(elements);
-    for (const PathPieces::Piece& piece : pieces.pieces())
-        result.appendQPainterPath(piece.path, {0, 0}, 1);
+    for (const PathChunks::Chunk& chunk : chunks.chunks())
+        result.appendQPainterPath(chunk.path, {0, 0}, 1);
     return result;
 }
 
@@ -1136,12 +1136,12 @@ void BezierPath::stroke() const
     }
 }
 
-void BezierPath::strokeConverted(const PathPieces& converted) const
+void BezierPath::strokeConverted(const PathChunks& converted) const
 {
     if (GraphicsContext* context = GraphicsContext::current()) {
         const QTransform device = context->deviceTransform();
         const double deviceScale = std::sqrt(std::abs(device.determinant()));
-        context->strokePieces(converted, pen(context->strokeColor(), deviceScale));
+        context->strokeChunks(converted, pen(context->strokeColor(), deviceScale));
     }
 }
 

@@ -17,9 +17,8 @@ class QRawFont;
 
 namespace pf {
 
-class PathPieces;
-
 class AffineTransform;
+class PathChunks;
 
 // An outline of move, line, cubic curve and close elements with the stroke
 // attributes that go with it, following the desktop platform's path object:
@@ -186,11 +185,11 @@ public:
     QPainterPath toQPainterPath() const;
     // The same into a path that is cleared first, keeping its memory.
     void toQPainterPath(QPainterPath& path) const;
-    // The same cut at subpaths into pieces of about PathPieces::pieceElements elements.
-    PathPieces toPathPieces() const;
+    // The same cut at subpaths into chunks of about PathChunks::chunkElements elements.
+    PathChunks toPathChunks() const;
     static BezierPath fromQPainterPath(const QPainterPath& path);
-    // The pieces one after another as one path, each read as fromQPainterPath reads a path.
-    static BezierPath fromPathPieces(const PathPieces& pieces);
+    // The chunks one after another as one path, each read as fromQPainterPath reads a path.
+    static BezierPath fromPathChunks(const PathChunks& chunks);
 
     // A pen with the path's width, cap, join, miter limit and dash, for
     // QPainter::strokePath with toQPainterPath(). QPen measures dashes in pen
@@ -208,11 +207,11 @@ public:
     // attributes, fill in its fill colour under this path's winding rule.
     // addClip intersects the context's clip with the path; setClip replaces it.
     void stroke() const;
-    // Strokes `converted`, a path converted once (toPathPieces) and kept, with this path's
+    // Strokes `converted`, a path converted once (toPathChunks) and kept, with this path's
     // stroke attributes, as stroke() would stroke the path itself: a caller that draws a path
     // of many thousand elements again and again keeps its conversion, and sets the attributes
     // on an empty path rather than on a copy of the whole.
-    void strokeConverted(const PathPieces& converted) const;
+    void strokeConverted(const PathChunks& converted) const;
     void fill() const;
     // Fills the rect in the current context's fill colour.
     static void fillRect(const QRectF& rect);

@@ -396,21 +396,21 @@ void GraphicsContext::strokePath(const QPainterPath& path, const QPen& pen)
     perform(strokeBounds(path, drawn), 2.0, [&](QPainter& p) { p.strokePath(path, drawn); });
 }
 
-void GraphicsContext::strokePieces(const PathPieces& pieces, const QPen& pen)
+void GraphicsContext::strokeChunks(const PathChunks& chunks, const QPen& pen)
 {
     std::optional<QRectF> shown;
     if (m_painter->hasClipping())
         shown = m_painter->clipBoundingRect();
     // Two device pixels more each way cover a cosmetic pen and the antialiased fringe, and
-    // give a piece of one straight line some area to meet the clip with.
+    // give a chunk of one straight line some area to meet the clip with.
     const double scale = largestScale(m_painter->deviceTransform());
     const double fringe = scale > 0 ? 2 / scale : 0;
     const QPen drawn = penOnDevice(pen);
-    for (const PathPieces::Piece& piece : pieces.pieces()) {
-        if (!shown || strokeBounds(piece.bounds, drawn)
+    for (const PathChunks::Chunk& chunk : chunks.chunks()) {
+        if (!shown || strokeBounds(chunk.bounds, drawn)
                           .adjusted(-fringe, -fringe, fringe, fringe)
                           .intersects(*shown))
-            strokePath(piece.path, pen);
+            strokePath(chunk.path, pen);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/BlendMode.h"
-#include "platform/PathPieces.h"
+#include "platform/PathChunks.h"
 
 #include <QBrush>
 #include <QColor>
@@ -125,9 +125,9 @@ public:
     // the transform keeps rects upright.
     void fillRect(const QRectF& rect, const QColor& color);
     void strokePath(const QPainterPath& path, const QPen& pen);
-    // Each piece as strokePath would stroke it, but only the pieces whose stroke can meet the
+    // Each chunk as strokePath would stroke it, but only the chunks whose stroke can meet the
     // clip.
-    void strokePieces(const PathPieces& pieces, const QPen& pen);
+    void strokeChunks(const PathChunks& chunks, const QPen& pen);
     // The lines through the points, as strokePath would stroke their path, when the pen
     // comes out cosmetic on the device (a cosmetic line has no joins) and drawing goes
     // straight to the painter; false, with nothing drawn, otherwise.

@@ -56,35 +56,35 @@ pf::BezierPath layPatternCopies(pf::BezierPath copy, const KRVHatchItem::Pattern
     return result;
 }
 
-// The same copies in the same order as the painter's pieces of whole copies: a column's pieces,
-// then the next column's, which are the same pieces shifted. A pattern over a large area holds
+// The same copies in the same order as the painter's chunks of whole copies: a column's chunks,
+// then the next column's, which are the same chunks shifted. A pattern over a large area holds
 // millions of elements; laying them so is far faster than converting the laid path element by
 // element when it is first drawn.
-pf::PathPieces layPatternPieces(QPainterPath copy, const KRVHatchItem::PatternLattice& lattice)
+pf::PathChunks layPatternChunks(QPainterPath copy, const KRVHatchItem::PatternLattice& lattice)
 {
     const int perCopy = copy.elementCount();
     std::vector<QPainterPath> column;
-    QPainterPath piece;
+    QPainterPath chunk;
     for (int i = 0; i <= lattice.rows; ++i) {
-        if (piece.elementCount() > 0 &&
-            piece.elementCount() + perCopy > pf::PathPieces::pieceElements) {
-            column.push_back(std::move(piece));
-            piece = QPainterPath();
+        if (chunk.elementCount() > 0 &&
+            chunk.elementCount() + perCopy > pf::PathChunks::chunkElements) {
+            column.push_back(std::move(chunk));
+            chunk = QPainterPath();
         }
-        piece.addPath(copy);
+        chunk.addPath(copy);
         copy.translate(lattice.rowStep);
     }
-    column.push_back(std::move(piece));
+    column.push_back(std::move(chunk));
     for (QPainterPath& each : column)
         each.setFillRule(copy.fillRule());
-    pf::PathPieces pieces;
+    pf::PathChunks chunks;
     for (int j = 0; j <= lattice.columns; ++j) {
         for (QPainterPath& each : column) {
-            pieces.append(each);
+            chunks.append(each);
             each.translate(lattice.columnStep);
         }
     }
-    return pieces;
+    return chunks;
 }
 
 // The quadrant of an angle in [0, 360): 1 for [0, 90) up to 4 for [270, 360).
@@ -410,7 +410,7 @@ QList<std::shared_ptr<KRVStrokePath>> KRVHatchItem::strokePathsOfPatternInRect(N
     auto stroke = std::make_shared<KRVStrokePath>();
     stroke->setStrokeKind(KRVStrokePath::PatternHatchKind);
     if (const std::optional<PatternLattice> lattice = patternLatticeInRect(rect)) {
-        stroke->setStrokePieces(layPatternPieces(lattice->firstCopy.toQPainterPath(), *lattice));
+        stroke->setStrokeChunks(layPatternChunks(lattice->firstCopy.toQPainterPath(), *lattice));
     }
     stroke->setStrokeColor(m_patternColor);
     stroke->setLineWidthItem(lineWidthItem());

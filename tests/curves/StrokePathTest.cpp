@@ -90,7 +90,7 @@ TEST(StrokePath, CopySharesItemsAndPathButNotItsOwnerLifetime)
     EXPECT_EQ(watched.use_count(), 1);
 }
 
-// The record keeps its path converted for the painter, or is given the painter's pieces alone
+// The record keeps its path converted for the painter, or is given the painter's chunks alone
 // and makes its path from them when asked; either way it must draw the path it holds at the
 // time, after the path was replaced or given a line in place since the last drawing.
 TEST(StrokePath, DrawsThePathItHoldsNow)
@@ -107,31 +107,31 @@ TEST(StrokePath, DrawsThePathItHoldsNow)
     };
     struct Row {
         const char* name;
-        bool givenAsPieces;
+        bool givenAsChunks;
         std::function<void(KRVStrokePath&)> change;
         QPoint lit, dark;
     };
     const Row rows[] = {
         {"unchanged", false, [](KRVStrokePath&) {}, {50, 10}, {50, 50}},
-        {"given as pieces, unchanged", true, [](KRVStrokePath&) {}, {50, 10}, {50, 50}},
+        {"given as chunks, unchanged", true, [](KRVStrokePath&) {}, {50, 10}, {50, 50}},
         {"path replaced",
          false,
          [&](KRVStrokePath& record) { record.setStrokePath(across(50)); },
          {50, 50},
          {50, 10}},
-        {"pieces replaced by a path",
+        {"chunks replaced by a path",
          true,
          [&](KRVStrokePath& record) { record.setStrokePath(across(50)); },
          {50, 50},
          {50, 10}},
         {"line added in place", false, addLine, {50, 90}, {50, 50}},
-        {"line added in place to the path made from pieces", true, addLine, {50, 90}, {50, 50}},
+        {"line added in place to the path made from chunks", true, addLine, {50, 90}, {50, 50}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         KRVStrokePath record;
-        if (row.givenAsPieces)
-            record.setStrokePieces(across(10)->toPathPieces());
+        if (row.givenAsChunks)
+            record.setStrokeChunks(across(10)->toPathChunks());
         else
             record.setStrokePath(across(10));
         const auto draw = [&record] {
@@ -153,14 +153,14 @@ TEST(StrokePath, DrawsThePathItHoldsNow)
     }
 }
 
-// A record given pieces makes its path once, and its copies share it as they share any path.
-TEST(StrokePath, APathMadeFromPiecesIsTheirsAndSharedByCopies)
+// A record given chunks makes its path once, and its copies share it as they share any path.
+TEST(StrokePath, APathMadeFromChunksIsTheirsAndSharedByCopies)
 {
     pf::BezierPath laid = pf::BezierPath::bezierPathWithRect({0, 0, 10, 5});
     laid.moveToPoint({20, 0});
     laid.lineToPoint({30, 10});
     KRVStrokePath record;
-    record.setStrokePieces(laid.toPathPieces());
+    record.setStrokeChunks(laid.toPathChunks());
     const auto copy = record.copy();
     ASSERT_TRUE(record.hasStrokePath());
     const std::shared_ptr<pf::BezierPath> made = record.strokePath();

@@ -2,7 +2,7 @@
 #include "platform/AffineTransform.h"
 #include "platform/Color.h"
 #include "platform/GraphicsContext.h"
-#include "platform/PathPieces.h"
+#include "platform/PathChunks.h"
 #include "support/PathElements.h"
 #include "support/TestSupport.h"
 
@@ -581,9 +581,9 @@ TEST(BezierPath, QPainterPathRoundTripKeepsElementsAndWindingRule)
     }
 }
 
-// A large path goes to the painter in pieces cut where subpaths begin: together they hold the
+// A large path goes to the painter in chunks cut where subpaths begin: together they hold the
 // elements of the whole path's conversion, in order, under its fill rule.
-TEST(BezierPath, PiecesForThePainterHoldTheWholeConversion)
+TEST(BezierPath, ChunksForThePainterHoldTheWholeConversion)
 {
     BezierPath path;
     path.setWindingRule(BezierPath::WindingRule::EvenOdd);
@@ -594,23 +594,23 @@ TEST(BezierPath, PiecesForThePainterHoldTheWholeConversion)
         path.lineToPoint({i * 2.0 + 1, 11});
     }
     const QPainterPath whole = path.toQPainterPath();
-    const pf::PathPieces pieces = path.toPathPieces();
-    ASSERT_GT(pieces.pieces().size(), 2u);
+    const pf::PathChunks chunks = path.toPathChunks();
+    ASSERT_GT(chunks.chunks().size(), 2u);
     int at = 0;
-    for (const pf::PathPieces::Piece& piece : pieces.pieces()) {
-        ASSERT_GT(piece.path.elementCount(), 0);
-        EXPECT_EQ(piece.path.elementAt(0).type, QPainterPath::MoveToElement);
-        EXPECT_LE(piece.path.elementCount(), pf::PathPieces::pieceElements + 16);
-        EXPECT_EQ(piece.path.fillRule(), Qt::OddEvenFill);
-        EXPECT_EQ(piece.bounds, piece.path.controlPointRect());
-        for (int i = 0; i < piece.path.elementCount(); ++i, ++at) {
+    for (const pf::PathChunks::Chunk& chunk : chunks.chunks()) {
+        ASSERT_GT(chunk.path.elementCount(), 0);
+        EXPECT_EQ(chunk.path.elementAt(0).type, QPainterPath::MoveToElement);
+        EXPECT_LE(chunk.path.elementCount(), pf::PathChunks::chunkElements + 16);
+        EXPECT_EQ(chunk.path.fillRule(), Qt::OddEvenFill);
+        EXPECT_EQ(chunk.bounds, chunk.path.controlPointRect());
+        for (int i = 0; i < chunk.path.elementCount(); ++i, ++at) {
             ASSERT_LT(at, whole.elementCount());
-            const QPainterPath::Element a = piece.path.elementAt(i), b = whole.elementAt(at);
+            const QPainterPath::Element a = chunk.path.elementAt(i), b = whole.elementAt(at);
             ASSERT_TRUE(a.type == b.type && a.x == b.x && a.y == b.y) << "element " << at;
         }
     }
     EXPECT_EQ(at, whole.elementCount());
-    EXPECT_EQ(pieces.elementCount(), whole.elementCount());
+    EXPECT_EQ(chunks.elementCount(), whole.elementCount());
 }
 
 TEST(BezierPath, GlyphOutlinesSitOnTheBaselineYUp)

@@ -632,10 +632,10 @@ TEST(GraphicsContextPolylines, StrokeAsTheirPathsDo)
     }
 }
 
-// A large path drawn in pieces leaves out the pieces the clip hides: the picture must be the
-// whole path's, also where only a piece's pen reaches into the clip or a piece is one straight
+// A large path drawn in chunks leaves out the chunks the clip hides: the picture must be the
+// whole path's, also where only a chunk's pen reaches into the clip or a chunk is one straight
 // line, whose points have no area.
-TEST(GraphicsContextPieces, StrokeThePixelsOfTheWholePath)
+TEST(GraphicsContextChunks, StrokeThePixelsOfTheWholePath)
 {
     QPainterPath across, beside, beyond, squares;
     across.moveTo(0, 50);
@@ -646,11 +646,11 @@ TEST(GraphicsContextPieces, StrokeThePixelsOfTheWholePath)
     beyond.lineTo(95, 90);
     for (int i = 0; i < 5; ++i)
         squares.addRect(QRectF(5 + 11 * i, 20 + 3 * i, 7.5, 6.2));
-    pf::PathPieces pieces;
+    pf::PathChunks chunks;
     QPainterPath whole;
-    for (const QPainterPath& piece : {across, beside, beyond, squares}) {
-        pieces.append(piece);
-        whole.addPath(piece);
+    for (const QPainterPath& chunk : {across, beside, beyond, squares}) {
+        chunks.append(chunk);
+        whole.addPath(chunk);
     }
     struct Row {
         const char* name;
@@ -664,7 +664,7 @@ TEST(GraphicsContextPieces, StrokeThePixelsOfTheWholePath)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto draw = [&](bool inPieces) {
+        const auto draw = [&](bool inChunks) {
             QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter painter(&image);
@@ -675,8 +675,8 @@ TEST(GraphicsContextPieces, StrokeThePixelsOfTheWholePath)
                 gc.clipToPath(rectPath(0, 0, 60, 100), Qt::WindingFill);
                 QPen pen(Qt::blue, row.width);
                 pen.setCapStyle(Qt::FlatCap);
-                if (inPieces)
-                    gc.strokePieces(pieces, pen);
+                if (inChunks)
+                    gc.strokeChunks(chunks, pen);
                 else
                     gc.strokePath(whole, pen);
             }

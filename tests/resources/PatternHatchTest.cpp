@@ -80,7 +80,7 @@ TEST(PatternHatch, CopiesCoverTheRectCentredOnIt)
     }
 }
 
-// A drawing strokes the painter's pieces a pattern lays for its hatch lines: together they must
+// A drawing strokes the painter's chunks a pattern lays for its hatch lines: together they must
 // hold exactly the elements of the pattern's path, or the picture and the path part ways.
 TEST(PatternHatch, ThePainterPathHoldsExactlyThePathsElements)
 {
@@ -107,14 +107,14 @@ TEST(PatternHatch, ThePainterPathHoldsExactlyThePathsElements)
         const std::optional<pf::BezierPath> path = item->creatPatternPathInRect(rect);
         ASSERT_TRUE(path);
         std::vector<QPainterPath::Element> laid;
-        for (const pf::PathPieces::Piece& piece : strokes[0]->convertedStrokePath().pieces()) {
-            EXPECT_LE(piece.path.elementCount(), pf::PathPieces::pieceElements);
-            EXPECT_EQ(piece.bounds, piece.path.controlPointRect());
-            for (int i = 0; i < piece.path.elementCount(); ++i)
-                laid.push_back(piece.path.elementAt(i));
+        for (const pf::PathChunks::Chunk& chunk : strokes[0]->convertedStrokePath().chunks()) {
+            EXPECT_LE(chunk.path.elementCount(), pf::PathChunks::chunkElements);
+            EXPECT_EQ(chunk.bounds, chunk.path.controlPointRect());
+            for (int i = 0; i < chunk.path.elementCount(); ++i)
+                laid.push_back(chunk.path.elementAt(i));
         }
         const QPainterPath converted = path->toQPainterPath();
-        ASSERT_GT(converted.elementCount(), 4 * pf::PathPieces::pieceElements);
+        ASSERT_GT(converted.elementCount(), 4 * pf::PathChunks::chunkElements);
         ASSERT_EQ(long(laid.size()), long(converted.elementCount()));
         for (int i = 0; i < converted.elementCount(); ++i) {
             const QPainterPath::Element a = laid[std::size_t(i)], b = converted.elementAt(i);
