@@ -106,9 +106,14 @@ NSRect KRVRenderingView::rectForPage(long page) const
     return {{double(column) * width, double(down - 1 - row) * height}, {width, height}};
 }
 
-std::shared_ptr<KRVSectionItem> KRVRenderingView::currentSection() const
+std::shared_ptr<KRVSectionItem> KRVRenderingView::printedSection() const
 {
     const std::shared_ptr<KRVDocument> owner = document();
+    const std::shared_ptr<KRVGeneralManager> general = owner ? owner->generalManager() : nullptr;
+    const std::shared_ptr<KRVSectionManager> sections =
+        general ? general->sectionManager() : nullptr;
+    if (std::shared_ptr<KRVSectionItem> layout = sections ? sections->layoutSectionItem() : nullptr)
+        return layout;
     const KRVDrawWindowController* window = owner ? owner->drawWindowController() : nullptr;
     const std::shared_ptr<KRVTabViewItem> tab = window ? window->currentTabViewItem() : nullptr;
     return tab ? tab->sectionItem() : nullptr;
@@ -117,7 +122,7 @@ std::shared_ptr<KRVSectionItem> KRVRenderingView::currentSection() const
 void KRVRenderingView::drawRect(NSRect rect)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    const std::shared_ptr<KRVSectionItem> section = currentSection();
+    const std::shared_ptr<KRVSectionItem> section = printedSection();
     if (!context || !section)
         return;
     const NSPoint pages = pageGrid().area.origin;

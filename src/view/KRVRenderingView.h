@@ -46,9 +46,10 @@ public:
     // (from 1) shows: page 1 is the top-left page, the next ones go down the column first
     // (print order 0) or along the row first. The zero rect for a page outside the range.
     NSRect rectForPage(long page) const;
-    // Draws the current section of the document's window for printing, shifted so that the
-    // page grid starts at the origin; the layout sheet brings the sections placed on it.
-    // Every section has its own origin back when it returns.
+    // Draws the document's paper for printing, shifted so that the page grid starts at the
+    // origin: the layout sheet with the sections placed on it, whichever tab the window shows
+    // (the tab shown only for a document without a layout sheet). Every section has its own
+    // origin back when it returns.
     void drawRect(NSRect rect);
     // The scaling factor of the document's print settings.
     double printScale() const;
@@ -68,7 +69,7 @@ public:
                                              NSRect paperRect, QString& error);
 
 private:
-    std::shared_ptr<KRVSectionItem> currentSection() const;
+    std::shared_ptr<KRVSectionItem> printedSection() const;
     bool takePaperOfPrintSettings(QPrinter& printer, QString& error) const;
 
     NSRect m_frame;

@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 
 // A document with its window controller and a form of 2 pages across and 3 down, each page
@@ -249,6 +253,55 @@ TEST(RenderingView, PrintingTheLayoutDrawsEveryPageAndRestoresEveryOrigin)
     EXPECT_EQ(printed.section->originPoint(), (NSPoint{10, 20}));
     EXPECT_FALSE(log.empty()) << "the placed section is drawn";
     EXPECT_EQ(pdfPages(directory.filePath(QStringLiteral("print.pdf"))).size(), 6u);
+}
+
+// The fault: a print drew the sheet of the tab the window showed, alone; a drawing opened
+// from a file shows a sheet's tab, so a script's print of it left out the layout's own shapes
+// and every other sheet. The paper is the layout sheet, whatever tab is shown, and it stacks
+// the sheets from the last to the first under the layout's own shapes.
+TEST(RenderingView, APrintIsTheLayoutSheetWhicheverTabTheWindowShows)
+{
+    PrintedDocument printed;
+    printed.form->setNumOfWidth(1);
+    printed.form->setNumOfHeight(1);
+    const auto layers = printed.addLayers({QStringLiteral("0")});
+    const auto layout = KRVLayoutSectionItem::makeWithSectionManager(printed.sections);
+    layout->setSectionName(QStringLiteral("layout"));
+    printed.sections->insertSectionItem(layout, 0);
+    const auto second = KRVSectionItem::makeWithSectionManager(printed.sections);
+    printed.sections->addSectionItem(second);
+    for (const auto& section : {layout, printed.section, second}) {
+        section->shapeManager()->setUpWithSectionManager(printed.sections);
+        printed.window->sectionTabView().addTabViewItem(section->tabViewItem());
+    }
+    std::vector<CountingShape::Drawing> log;
+    std::map<const CountingShape*, const char*> names;
+    for (const auto& [section, name] :
+         {std::pair{layout, "layout"}, std::pair{printed.section, "first sheet"},
+          std::pair{second, "second sheet"}}) {
+        const auto shape = CountingShape::make({{-50, -50, 0}, {100, 100}}, layers[0], &log);
+        shape->setSectionItem(section);
+        section->shapeManager()->addShape(shape);
+        names[shape.get()] = name;
+    }
+    const std::vector<std::string> stacked{"second sheet", "first sheet", "layout"};
+    for (const auto& [shown, name] :
+         {std::pair{layout, "the layout"}, std::pair{printed.section, "the first sheet"},
+          std::pair{second, "the second sheet"}}) {
+        SCOPED_TRACE(name);
+        printed.window->sectionTabView().selectTabViewItem(shown->tabViewItem());
+        log.clear();
+        PdfPrinter pdf;
+        pdf.printer.setPrintRange(QPrinter::PageRange);
+        pdf.printer.setFromTo(1, 1);
+        KRVRenderingView view({{0, 0}, {600, 600}}, printed.document);
+        QString error;
+        ASSERT_TRUE(view.printWithPrinter(pdf.printer, error)) << error.toStdString();
+        std::vector<std::string> drawn;
+        for (const CountingShape::Drawing& drawing : log)
+            drawn.emplace_back(names[drawing.shape]);
+        EXPECT_EQ(drawn, stacked);
+    }
 }
 
 TEST(RenderingView, EveryPageFillsAPaperOfThePrintSettingsWhateverThePrinterHad)
