@@ -4,6 +4,7 @@
 #include "view/KRVTabViewItem.h"
 
 #include "app/KRVDocument.h"
+#include "platform/FileReplacement.h"
 #include "platform/GraphicsContext.h"
 #include "platform/ImageIO.h"
 #include "resources/KRVFormItem.h"
@@ -11,9 +12,11 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionManager.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -192,17 +195,59 @@ bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
     double scale = printScale();
     if (!std::isfinite(scale) || !(scale > 0))
         scale = 1;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printToPdfFile(printer, first, last, scale, error);
+    if (!drawPages(printer, printer.resolution(), first, last, scale, error))
+        return false;
+    error.clear();
+    return true;
+}
+
+bool KRVRenderingView::printToPdfFile(const QPrinter& printer, long first, long last, double scale,
+                                      QString& error)
+{
+    // The file is made whole in memory and only then put in the place of the one there: a
+    // disk that fills up, or a file that would pass the size limit, leaves the old file as it
+    // was rather than cut off.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        if (!drawPages(writer, writer.resolution(), first, last, scale, error))
+            return false;
+    }
+    const QString path = printer.outputFileName();
+    QString reason;
+    if (!pf::replaceFileContents(path, pdf.data(), reason)) {
+        error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, reason);
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+bool KRVRenderingView::drawPages(QPagedPaintDevice& device, int resolution, long first, long last,
+                                 double scale, QString& error)
+{
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&device)) {
         error = QStringLiteral("The printer cannot be started.");
         return false;
     }
-    // The view's points to the printer's device units, y turned down: a page's rect fills the
-    // paper inside the margins.
-    const double units = scale * printer.resolution() / 72.0;
+    // The view's points to the device's units, y turned down: a page's rect fills the paper
+    // inside the margins.
+    const double units = scale * resolution / 72.0;
+    bool drawn = true;
     for (long page = first; page <= last; ++page) {
-        if (page > first)
-            printer.newPage();
+        if (page > first && !device.newPage()) {
+            drawn = false;
+            break;
+        }
         const NSRect r = rectForPage(page);
         painter.save();
         painter.setTransform(QTransform(units, 0, 0, -units, -r.origin.x * units,
@@ -214,8 +259,10 @@ bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
         }
         painter.restore();
     }
-    painter.end();
-    error.clear();
+    if (!painter.end() || !drawn) {
+        error = QStringLiteral("The printer stopped before every page was printed.");
+        return false;
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineWidthItem.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingDevice.h"
 #include "support/TestSupport.h"
 #include "view/KRVDrawWindowController.h"
@@ -14,6 +15,7 @@
 #include "view/KRVRenderingView.h"
 #include "view/KRVTabViewItem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -22,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -301,6 +305,48 @@ TEST(RenderingView, APrintIsTheLayoutSheetWhicheverTabTheWindowShows)
         for (const CountingShape::Drawing& drawing : log)
             drawn.emplace_back(names[drawing.shape]);
         EXPECT_EQ(drawn, stacked);
+    }
+}
+
+// The fault: a print to a PDF file that could not be written whole answered success, left the
+// file cut off and the file that was there lost. The old file stays as it was, nothing is left
+// beside it, and the error says why in the system's words.
+TEST(RenderingView, APdfFileThatCannotBeWrittenLeavesTheFileThereAndSaysWhy)
+{
+    const struct {
+        const char* name;
+        rlim_t limit;
+        const char* folder;
+        int cause;
+    } rows[] = {
+        {"the disk fills up part way", 1024, "", EFBIG},
+        {"the disk is full before the first byte", 0, "", EFBIG},
+        {"the folder is gone", RLIM_INFINITY, "gone/", ENOENT},
+    };
+    PrintedDocument printed;
+    KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+    colourEveryPage(printed, view);
+    const QByteArray old("%PDF-1.4 an earlier print");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PdfPrinter pdf;
+        {
+            QFile file(pdf.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        pdf.printer.setOutputFileName(
+            pdf.directory.filePath(QLatin1String(row.folder) + QStringLiteral("print.pdf")));
+        QString error;
+        {
+            const tralm::test::FileSizeLimit limit(row.limit);
+            EXPECT_FALSE(view.printWithPrinter(pdf.printer, error));
+        }
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(row.cause))))
+            << error.toStdString();
+        QFile file(pdf.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        EXPECT_EQ(QDir(pdf.directory.path()).entryList(QDir::Files), QStringList{"print.pdf"});
     }
 }
 
