@@ -12,15 +12,22 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionManager.h"
 
-#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
+#include <QTemporaryFile>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -30,6 +37,40 @@ namespace {
 constexpr long maximumPagesAlongASide = 10000;
 // Points: what the single-precision sizes of the paper and the pages may differ by.
 constexpr double sliverPoints = 0.01;
+
+// Whether a PDF file was written to its end: its trailer closes the file and points at the
+// cross-reference table where the writer put it. A write that failed on the way leaves the file
+// without its end, or, when later writes went through, with everything after the gap moved.
+bool pdfIsWhole(const QByteArray& pdf)
+{
+    const QByteArray tail = pdf.right(1024).trimmed();
+    if (!tail.endsWith("%%EOF"))
+        return false;
+    const qsizetype start = tail.lastIndexOf("startxref");
+    if (start < 0)
+        return false;
+    bool number = false;
+    const qlonglong offset =
+        tail.mid(start + 9, tail.size() - 5 - start - 9).trimmed().toLongLong(&number);
+    return number && offset >= 0 && offset < pdf.size() && pdf.mid(offset, 4) == "xref";
+}
+
+// The system's words for why a file the printer wrote was cut off: the printer's engine keeps
+// the error of the write to itself, so the cause is read off the file and its disk.
+QString reasonAFileWasCutOff(const QString& path, qint64 size)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        rlim_t(size) >= limit.rlim_cur)
+        return QString::fromLocal8Bit(std::strerror(EFBIG));
+    // Less room than one buffer of the writer's: the disk is what stopped it.
+    constexpr unsigned long long nearlyFull = 64 * 1024;
+    struct statvfs disk {};
+    if (statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 &&
+        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < nearlyFull)
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return QStringLiteral("the printer stopped writing before the end of the file");
+}
 
 std::shared_ptr<KRVFormItem> renderingViewForm(const KRVDocument* document)
 {
@@ -203,27 +244,37 @@ bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
     return true;
 }
 
-bool KRVRenderingView::printToPdfFile(const QPrinter& printer, long first, long last, double scale,
+bool KRVRenderingView::printToPdfFile(QPrinter& printer, long first, long last, double scale,
                                       QString& error)
 {
-    // The file is made whole in memory and only then put in the place of the one there: a
-    // disk that fills up, or a file that would pass the size limit, leaves the old file as it
-    // was rather than cut off.
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&pdf);
-        writer.setTitle(printer.docName());
-        writer.setCreator(printer.creator());
-        writer.setPdfVersion(printer.pdfVersion());
-        writer.setResolution(printer.resolution());
-        writer.setPageLayout(printer.pageLayout());
-        if (!drawPages(writer, writer.resolution(), first, last, scale, error))
-            return false;
-    }
+    // The printer writes beside the file and the result takes the file's place only once it is
+    // whole: a disk that fills up, or a file that would pass the size limit, leaves the old file
+    // as it was rather than cut off. The printer's own PDF engine is kept for the options of its
+    // dialog (grayscale among them), though it says nothing of a write that fails, so what it
+    // wrote is read back and checked.
     const QString path = printer.outputFileName();
+    const QFileInfo target(path);
+    QTemporaryFile beside(
+        target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!beside.open()) {
+        error =
+            QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, beside.errorString());
+        return false;
+    }
+    printer.setOutputFileName(beside.fileName());
+    const bool drawn = drawPages(printer, printer.resolution(), first, last, scale, error);
+    printer.setOutputFileName(path);
+    if (!drawn)
+        return false;
+    const QByteArray written = beside.readAll();
     QString reason;
-    if (!pf::replaceFileContents(path, pdf.data(), reason)) {
+    if (!pdfIsWhole(written)) {
+        reason = reasonAFileWasCutOff(beside.fileName(), written.size());
+    } else {
+        beside.remove();
+        pf::replaceFileContents(path, written, reason);
+    }
+    if (!reason.isEmpty()) {
         error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, reason);
         return false;
     }

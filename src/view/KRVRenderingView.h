@@ -75,8 +75,7 @@ public:
 private:
     std::shared_ptr<KRVSectionItem> printedSection() const;
     bool takePaperOfPrintSettings(QPrinter& printer, QString& error) const;
-    bool printToPdfFile(const QPrinter& printer, long first, long last, double scale,
-                        QString& error);
+    bool printToPdfFile(QPrinter& printer, long first, long last, double scale, QString& error);
     // Paints the pages from first to last on the device; false and the reason when the device
     // cannot be painted on, cannot start a page or cannot end.
     bool drawPages(QPagedPaintDevice& device, int resolution, long first, long last, double scale,

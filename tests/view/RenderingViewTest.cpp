@@ -346,8 +346,28 @@ TEST(RenderingView, APdfFileThatCannotBeWrittenLeavesTheFileThereAndSaysWhy)
         QFile file(pdf.path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old);
-        EXPECT_EQ(QDir(pdf.directory.path()).entryList(QDir::Files), QStringList{"print.pdf"});
+        EXPECT_EQ(QDir(pdf.directory.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"print.pdf"});
     }
+}
+
+// The PDF file goes through the printer's own engine, so the choices of the print dialog hold
+// for it as for a printer.
+TEST(RenderingView, APdfFileKeepsTheGrayscaleOfThePrintDialog)
+{
+    PrintedDocument printed;
+    KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+    colourEveryPage(printed, view);
+    PdfPrinter pdf;
+    pdf.printer.setColorMode(QPrinter::GrayScale);
+    QString error;
+    ASSERT_TRUE(view.printWithPrinter(pdf.printer, error)) << error.toStdString();
+    const auto pages = pdfPages(pdf.path);
+    ASSERT_FALSE(pages.empty());
+    const QColor red = pdfPageColourAt(*pages.front(), 75, 93);
+    EXPECT_EQ(red.red(), red.green()) << "red printed in grey";
+    EXPECT_EQ(red.green(), red.blue()) << "red printed in grey";
+    EXPECT_LT(red.red(), 255) << "red printed as ink, not left out";
 }
 
 TEST(RenderingView, EveryPageFillsAPaperOfThePrintSettingsWhateverThePrinterHad)
