@@ -41,12 +41,11 @@ void KRVLayoutSectionItem::drawSectionInRect(NSRect rect, const KRVDrawingView* 
     pf::GraphicsContext* context = pf::GraphicsContext::current();
     if (!sections || !context)
         return;
-    const std::vector<std::shared_ptr<KRVSectionItem>> items = sections->items();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (typeid(**it) == typeid(KRVLayoutSectionItem))
+    for (const std::shared_ptr<KRVSectionItem>& section : sections->itemsInPrintOrder()) {
+        if (typeid(*section) == typeid(KRVLayoutSectionItem))
             continue;
         context->saveGraphicsState();
-        (*it)->drawShapesInRect(rect, view);
+        section->drawShapesInRect(rect, view);
         context->restoreGraphicsState();
     }
 }

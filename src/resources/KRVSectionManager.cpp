@@ -11,6 +11,7 @@
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVShapeManager.h"
 #include "view/KRVDrawWindowController.h"
@@ -18,6 +19,7 @@
 #include "view/KRVTabViewItem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 KRVSectionManager::KRVSectionManager()
 {
@@ -256,6 +258,21 @@ NSRect KRVSectionManager::boundsFromArray(const std::vector<ItemPointer>& sectio
     const NSRect bounds =
         general() ? KRVGeneralManager::drawingBoundsForShapes(sections) : NSRect();
     return KRVInsetDisplayRect(bounds, -3, -3);
+}
+
+std::vector<KRVSectionManager::ItemPointer> KRVSectionManager::itemsInPrintOrder() const
+{
+    const auto isLayout = [](const ItemPointer& section) {
+        return typeid(*section) == typeid(KRVLayoutSectionItem);
+    };
+    std::vector<ItemPointer> ordered;
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+        if (*it && !isLayout(*it))
+            ordered.push_back(*it);
+    for (const ItemPointer& section : m_items)
+        if (section && isLayout(section))
+            ordered.push_back(section);
+    return ordered;
 }
 
 std::vector<std::shared_ptr<KRVShape>> KRVSectionManager::allSectionsOfShapes() const

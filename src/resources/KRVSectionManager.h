@@ -95,6 +95,11 @@ public:
     // gives the zero rect grown so, (-3, -3, 6, 6).
     NSRect boundsFromArray(const std::vector<ItemPointer>& sections) const;
 
+    // The sections as the printed paper stacks them, the lowest first: the sheets from the
+    // last of the list to the first (an earlier sheet lies over a later one), then the layout
+    // sheet, whose own shapes lie over every sheet placed on it.
+    std::vector<ItemPointer> itemsInPrintOrder() const;
+
     // The shapes of every section: the sections in list order, each one's shapes in drawing
     // order.
     std::vector<std::shared_ptr<KRVShape>> allSectionsOfShapes() const;

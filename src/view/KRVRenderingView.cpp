@@ -4,6 +4,7 @@
 #include "view/KRVTabViewItem.h"
 
 #include "app/KRVDocument.h"
+#include "platform/FileReplacement.h"
 #include "platform/GraphicsContext.h"
 #include "platform/ImageIO.h"
 #include "resources/KRVFormItem.h"
@@ -11,13 +12,22 @@
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionManager.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -27,6 +37,40 @@ namespace {
 constexpr long maximumPagesAlongASide = 10000;
 // Points: what the single-precision sizes of the paper and the pages may differ by.
 constexpr double sliverPoints = 0.01;
+
+// Whether a PDF file was written to its end: its trailer closes the file and points at the
+// cross-reference table where the writer put it. A write that failed on the way leaves the file
+// without its end, or, when later writes went through, with everything after the gap moved.
+bool pdfIsWhole(const QByteArray& pdf)
+{
+    const QByteArray tail = pdf.right(1024).trimmed();
+    if (!tail.endsWith("%%EOF"))
+        return false;
+    const qsizetype start = tail.lastIndexOf("startxref");
+    if (start < 0)
+        return false;
+    bool number = false;
+    const qlonglong offset =
+        tail.mid(start + 9, tail.size() - 5 - start - 9).trimmed().toLongLong(&number);
+    return number && offset >= 0 && offset < pdf.size() && pdf.mid(offset, 4) == "xref";
+}
+
+// The system's words for why a file the printer wrote was cut off: the printer's engine keeps
+// the error of the write to itself, so the cause is read off the file and its disk.
+QString reasonAFileWasCutOff(const QString& path, qint64 size)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        rlim_t(size) >= limit.rlim_cur)
+        return QString::fromLocal8Bit(std::strerror(EFBIG));
+    // Less room than one buffer of the writer's: the disk is what stopped it.
+    constexpr unsigned long long nearlyFull = 64 * 1024;
+    struct statvfs disk {};
+    if (statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 &&
+        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < nearlyFull)
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return QStringLiteral("the printer stopped writing before the end of the file");
+}
 
 std::shared_ptr<KRVFormItem> renderingViewForm(const KRVDocument* document)
 {
@@ -106,9 +150,14 @@ NSRect KRVRenderingView::rectForPage(long page) const
     return {{double(column) * width, double(down - 1 - row) * height}, {width, height}};
 }
 
-std::shared_ptr<KRVSectionItem> KRVRenderingView::currentSection() const
+std::shared_ptr<KRVSectionItem> KRVRenderingView::printedSection() const
 {
     const std::shared_ptr<KRVDocument> owner = document();
+    const std::shared_ptr<KRVGeneralManager> general = owner ? owner->generalManager() : nullptr;
+    const std::shared_ptr<KRVSectionManager> sections =
+        general ? general->sectionManager() : nullptr;
+    if (std::shared_ptr<KRVSectionItem> layout = sections ? sections->layoutSectionItem() : nullptr)
+        return layout;
     const KRVDrawWindowController* window = owner ? owner->drawWindowController() : nullptr;
     const std::shared_ptr<KRVTabViewItem> tab = window ? window->currentTabViewItem() : nullptr;
     return tab ? tab->sectionItem() : nullptr;
@@ -117,7 +166,7 @@ std::shared_ptr<KRVSectionItem> KRVRenderingView::currentSection() const
 void KRVRenderingView::drawRect(NSRect rect)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    const std::shared_ptr<KRVSectionItem> section = currentSection();
+    const std::shared_ptr<KRVSectionItem> section = printedSection();
     if (!context || !section)
         return;
     const NSPoint pages = pageGrid().area.origin;
@@ -187,17 +236,69 @@ bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
     double scale = printScale();
     if (!std::isfinite(scale) || !(scale > 0))
         scale = 1;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printToPdfFile(printer, first, last, scale, error);
+    if (!drawPages(printer, printer.resolution(), first, last, scale, error))
+        return false;
+    error.clear();
+    return true;
+}
+
+bool KRVRenderingView::printToPdfFile(QPrinter& printer, long first, long last, double scale,
+                                      QString& error)
+{
+    // The printer writes beside the file and the result takes the file's place only once it is
+    // whole: a disk that fills up, or a file that would pass the size limit, leaves the old file
+    // as it was rather than cut off. The printer's own PDF engine is kept for the options of its
+    // dialog (grayscale among them), though it says nothing of a write that fails, so what it
+    // wrote is read back and checked.
+    const QString path = printer.outputFileName();
+    const QFileInfo target(path);
+    QTemporaryFile beside(
+        target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!beside.open()) {
+        error =
+            QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, beside.errorString());
+        return false;
+    }
+    printer.setOutputFileName(beside.fileName());
+    const bool drawn = drawPages(printer, printer.resolution(), first, last, scale, error);
+    printer.setOutputFileName(path);
+    if (!drawn)
+        return false;
+    const QByteArray written = beside.readAll();
+    QString reason;
+    if (!pdfIsWhole(written)) {
+        reason = reasonAFileWasCutOff(beside.fileName(), written.size());
+    } else {
+        beside.remove();
+        pf::replaceFileContents(path, written, reason);
+    }
+    if (!reason.isEmpty()) {
+        error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, reason);
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+bool KRVRenderingView::drawPages(QPagedPaintDevice& device, int resolution, long first, long last,
+                                 double scale, QString& error)
+{
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&device)) {
         error = QStringLiteral("The printer cannot be started.");
         return false;
     }
-    // The view's points to the printer's device units, y turned down: a page's rect fills the
-    // paper inside the margins.
-    const double units = scale * printer.resolution() / 72.0;
+    // The view's points to the device's units, y turned down: a page's rect fills the paper
+    // inside the margins.
+    const double units = scale * resolution / 72.0;
+    bool drawn = true;
     for (long page = first; page <= last; ++page) {
-        if (page > first)
-            printer.newPage();
+        if (page > first && !device.newPage()) {
+            drawn = false;
+            break;
+        }
         const NSRect r = rectForPage(page);
         painter.save();
         painter.setTransform(QTransform(units, 0, 0, -units, -r.origin.x * units,
@@ -209,8 +310,10 @@ bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
         }
         painter.restore();
     }
-    painter.end();
-    error.clear();
+    if (!painter.end() || !drawn) {
+        error = QStringLiteral("The printer stopped before every page was printed.");
+        return false;
+    }
     return true;
 }
 

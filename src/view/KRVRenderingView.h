@@ -10,6 +10,7 @@
 
 class KRVDocument;
 class KRVSectionItem;
+class QPagedPaintDevice;
 class QPrinter;
 
 // The off-screen view that draws a document's sheets where no window shows them: the print
@@ -46,18 +47,22 @@ public:
     // (from 1) shows: page 1 is the top-left page, the next ones go down the column first
     // (print order 0) or along the row first. The zero rect for a page outside the range.
     NSRect rectForPage(long page) const;
-    // Draws the current section of the document's window for printing, shifted so that the
-    // page grid starts at the origin; the layout sheet brings the sections placed on it.
-    // Every section has its own origin back when it returns.
+    // Draws the document's paper for printing, shifted so that the page grid starts at the
+    // origin: the layout sheet with the sections placed on it, whichever tab the window shows
+    // (the tab shown only for a document without a layout sheet). Every section has its own
+    // origin back when it returns.
     void drawRect(NSRect rect);
     // The scaling factor of the document's print settings.
     double printScale() const;
     // Prints every page (those of the printer's page range, when it has one) in page order,
     // each on a paper of the printer, scaled by printScale. The printer first takes the
     // paper, orientation and margins of the document's print settings: they are what the
-    // form cut the drawing into pages by. False and the reason when there is no page to
-    // print, the print settings leave no room, the printer cannot take their paper or cannot
-    // be painted on.
+    // form cut the drawing into pages by. A printer that writes a PDF file replaces the file
+    // only once the whole file is written: until then the file there stays as it was, and
+    // nothing is left beside it. False and the reason when there is no page to print, the
+    // print settings leave no room, the printer cannot take their paper, cannot be painted on
+    // or stops before the last page, or the file cannot be written (the system's words for
+    // why: "No space left on device", "File too large").
     bool printWithPrinter(QPrinter& printer, QString& error);
 
     // The section (the layout sheet: its own shapes and the sections arranged on it) drawn
@@ -68,8 +73,13 @@ public:
                                              NSRect paperRect, QString& error);
 
 private:
-    std::shared_ptr<KRVSectionItem> currentSection() const;
+    std::shared_ptr<KRVSectionItem> printedSection() const;
     bool takePaperOfPrintSettings(QPrinter& printer, QString& error) const;
+    bool printToPdfFile(QPrinter& printer, long first, long last, double scale, QString& error);
+    // Paints the pages from first to last on the device; false and the reason when the device
+    // cannot be painted on, cannot start a page or cannot end.
+    bool drawPages(QPagedPaintDevice& device, int resolution, long first, long last, double scale,
+                   QString& error);
 
     NSRect m_frame;
     std::weak_ptr<KRVDocument> m_document;

@@ -18,6 +18,8 @@ import contextlib
 import os
 import plistlib
 import re
+import resource
+import signal
 import struct
 import subprocess
 import sys
@@ -158,6 +160,16 @@ def window_arguments():
     parser.add_argument("--tralm", required=True)
     parser.add_argument("--fixture", required=True)
     return parser.parse_args()
+
+
+def file_size_limit(limit):
+    """A preexec_fn that starts tralm as `prlimit --fsize` from a shell does: no file it writes
+    grows past the limit (bytes), and SIGXFSZ is as a new process has it (Python itself
+    ignores it), ending the process unless the program ignores it itself."""
+    def limited():
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
+    return limited
 
 
 @contextlib.contextmanager

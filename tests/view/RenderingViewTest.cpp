@@ -7,6 +7,7 @@
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVLineWidthItem.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingDevice.h"
 #include "support/TestSupport.h"
 #include "view/KRVDrawWindowController.h"
@@ -14,6 +15,7 @@
 #include "view/KRVRenderingView.h"
 #include "view/KRVTabViewItem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -21,6 +23,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -249,6 +257,117 @@ TEST(RenderingView, PrintingTheLayoutDrawsEveryPageAndRestoresEveryOrigin)
     EXPECT_EQ(printed.section->originPoint(), (NSPoint{10, 20}));
     EXPECT_FALSE(log.empty()) << "the placed section is drawn";
     EXPECT_EQ(pdfPages(directory.filePath(QStringLiteral("print.pdf"))).size(), 6u);
+}
+
+// The fault: a print drew the sheet of the tab the window showed, alone; a drawing opened
+// from a file shows a sheet's tab, so a script's print of it left out the layout's own shapes
+// and every other sheet. The paper is the layout sheet, whatever tab is shown, and it stacks
+// the sheets from the last to the first under the layout's own shapes.
+TEST(RenderingView, APrintIsTheLayoutSheetWhicheverTabTheWindowShows)
+{
+    PrintedDocument printed;
+    printed.form->setNumOfWidth(1);
+    printed.form->setNumOfHeight(1);
+    const auto layers = printed.addLayers({QStringLiteral("0")});
+    const auto layout = KRVLayoutSectionItem::makeWithSectionManager(printed.sections);
+    layout->setSectionName(QStringLiteral("layout"));
+    printed.sections->insertSectionItem(layout, 0);
+    const auto second = KRVSectionItem::makeWithSectionManager(printed.sections);
+    printed.sections->addSectionItem(second);
+    for (const auto& section : {layout, printed.section, second}) {
+        section->shapeManager()->setUpWithSectionManager(printed.sections);
+        printed.window->sectionTabView().addTabViewItem(section->tabViewItem());
+    }
+    std::vector<CountingShape::Drawing> log;
+    std::map<const CountingShape*, const char*> names;
+    for (const auto& [section, name] :
+         {std::pair{layout, "layout"}, std::pair{printed.section, "first sheet"},
+          std::pair{second, "second sheet"}}) {
+        const auto shape = CountingShape::make({{-50, -50, 0}, {100, 100}}, layers[0], &log);
+        shape->setSectionItem(section);
+        section->shapeManager()->addShape(shape);
+        names[shape.get()] = name;
+    }
+    const std::vector<std::string> stacked{"second sheet", "first sheet", "layout"};
+    for (const auto& [shown, name] :
+         {std::pair{layout, "the layout"}, std::pair{printed.section, "the first sheet"},
+          std::pair{second, "the second sheet"}}) {
+        SCOPED_TRACE(name);
+        printed.window->sectionTabView().selectTabViewItem(shown->tabViewItem());
+        log.clear();
+        PdfPrinter pdf;
+        pdf.printer.setPrintRange(QPrinter::PageRange);
+        pdf.printer.setFromTo(1, 1);
+        KRVRenderingView view({{0, 0}, {600, 600}}, printed.document);
+        QString error;
+        ASSERT_TRUE(view.printWithPrinter(pdf.printer, error)) << error.toStdString();
+        std::vector<std::string> drawn;
+        for (const CountingShape::Drawing& drawing : log)
+            drawn.emplace_back(names[drawing.shape]);
+        EXPECT_EQ(drawn, stacked);
+    }
+}
+
+// The fault: a print to a PDF file that could not be written whole answered success, left the
+// file cut off and the file that was there lost. The old file stays as it was, nothing is left
+// beside it, and the error says why in the system's words.
+TEST(RenderingView, APdfFileThatCannotBeWrittenLeavesTheFileThereAndSaysWhy)
+{
+    const struct {
+        const char* name;
+        rlim_t limit;
+        const char* folder;
+        int cause;
+    } rows[] = {
+        {"the disk fills up part way", 1024, "", EFBIG},
+        {"the disk is full before the first byte", 0, "", EFBIG},
+        {"the folder is gone", RLIM_INFINITY, "gone/", ENOENT},
+    };
+    PrintedDocument printed;
+    KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+    colourEveryPage(printed, view);
+    const QByteArray old("%PDF-1.4 an earlier print");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PdfPrinter pdf;
+        {
+            QFile file(pdf.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        pdf.printer.setOutputFileName(
+            pdf.directory.filePath(QLatin1String(row.folder) + QStringLiteral("print.pdf")));
+        QString error;
+        {
+            const tralm::test::FileSizeLimit limit(row.limit);
+            EXPECT_FALSE(view.printWithPrinter(pdf.printer, error));
+        }
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(row.cause))))
+            << error.toStdString();
+        QFile file(pdf.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        EXPECT_EQ(QDir(pdf.directory.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"print.pdf"});
+    }
+}
+
+// The PDF file goes through the printer's own engine, so the choices of the print dialog hold
+// for it as for a printer.
+TEST(RenderingView, APdfFileKeepsTheGrayscaleOfThePrintDialog)
+{
+    PrintedDocument printed;
+    KRVRenderingView view({{0, 0}, {100, 100}}, printed.document);
+    colourEveryPage(printed, view);
+    PdfPrinter pdf;
+    pdf.printer.setColorMode(QPrinter::GrayScale);
+    QString error;
+    ASSERT_TRUE(view.printWithPrinter(pdf.printer, error)) << error.toStdString();
+    const auto pages = pdfPages(pdf.path);
+    ASSERT_FALSE(pages.empty());
+    const QColor red = pdfPageColourAt(*pages.front(), 75, 93);
+    EXPECT_EQ(red.red(), red.green()) << "red printed in grey";
+    EXPECT_EQ(red.green(), red.blue()) << "red printed in grey";
+    EXPECT_LT(red.red(), 255) << "red printed as ink, not left out";
 }
 
 TEST(RenderingView, EveryPageFillsAPaperOfThePrintSettingsWhateverThePrinterHad)

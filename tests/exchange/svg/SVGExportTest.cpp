@@ -7,6 +7,7 @@
 #include "resources/KRVGradient.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVArc.h"
@@ -198,12 +199,47 @@ TEST(SVGExport, SectionScaleShrinksShapesAndSectionsShareTheirLayersGroup)
     other->setSectionItem(second);
     second->shapeManager()->addShape(other);
 
+    // The later sheet lies lowest, as on the printed page.
     const QString text = doc.exportText();
     EXPECT_TRUE(text.contains(QStringLiteral(
-        "<g id=\"front\">\n<line x1=\"297.638\" y1=\"420.945\" x2=\"311.811\" y2=\"420.945\" "
-        "stroke=\"#000000\" stroke-width=\"0.708661\"/>\n<rect x=\"297.638\" y=\"406.772\"")))
+        "<g id=\"front\">\n<rect x=\"297.638\" y=\"406.772\" width=\"28.3465\" "
+        "height=\"14.1732\" fill=\"none\" stroke=\"#000000\" stroke-width=\"0.708661\"/>\n"
+        "<line x1=\"297.638\" y1=\"420.945\" x2=\"311.811\" y2=\"420.945\" ")))
         << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("<g id=\"front\">")), 1);
+}
+
+// The fault: the layout's own shapes came first, lowest, and each sheet over the sheets
+// before it; the printed page draws the sheets from the last to the first and the layout's
+// own shapes over them all.
+TEST(SVGExport, SheetsAndTheLayoutsOwnShapesStackAsThePagePrintsThem)
+{
+    ExportDocument doc;
+    const auto layout = KRVLayoutSectionItem::makeWithSectionManager(doc.sections);
+    doc.sections->insertSectionItem(layout, 0);
+    auto second = KRVSectionItem::makeWithSectionManager(doc.sections);
+    doc.sections->addSectionItem(second);
+    for (const auto& section : {layout, second})
+        section->shapeManager()->setUpWithSectionManager(doc.sections);
+    const struct {
+        std::shared_ptr<KRVSectionItem> section;
+        pf::Color fill;
+    } shapes[] = {
+        {layout, pf::Color(0, 1, 0)},
+        {doc.section, pf::Color(1, 0, 0)},
+        {second, pf::Color(0, 0, 1)},
+    };
+    for (const auto& [section, fill] : shapes) {
+        auto shape = rectangle({{0, 0, 0}, {10, 5}});
+        doc.adopt(*shape);
+        shape->setSectionItem(section);
+        shape->setFillColor(fill);
+        section->shapeManager()->addShape(shape);
+    }
+    EXPECT_TRUE(pythonAccepts(
+        doc.exportData(),
+        QStringLiteral("fills = [e.get('fill') for e in root.iter(ns + 'rect')]\n"
+                       "assert fills == ['#0000ff', '#ff0000', '#00ff00'], fills\n")));
 }
 
 TEST(SVGExport, PolygonsSplinesAndArcsChooseTheirElements)

@@ -218,10 +218,10 @@ void SVGArchiveManager::collectWithGeneral(KRVGeneralManager& general)
                 m_layers.push_back({layer, {}});
         }
     }
+    // Within a layer's group the sections stack as on the printed page.
     if (const std::shared_ptr<KRVSectionManager> sections = general.sectionManager()) {
-        for (const std::shared_ptr<KRVSectionItem>& section : sections->items())
-            if (section)
-                collectSection(section, general);
+        for (const std::shared_ptr<KRVSectionItem>& section : sections->itemsInPrintOrder())
+            collectSection(section, general);
     }
 }
 

@@ -26,7 +26,8 @@ class KRVShape;
 
 // Writes a whole document as one SVG text, and holds what the writing needs while it runs.
 //
-// A write has two passes. The collection pass walks every section (in list order), the visible
+// A write has two passes. The collection pass walks every section (in the order the printed
+// page stacks them: the sheets from the last to the first, then the layout), the visible
 // layers of each and their shapes; it works out each section's page transform, gives groups,
 // gradients, clip paths and masks their ids, places every part as a temporary group of copies
 // and files each top-level shape under its layer. The writing pass then writes the header, the
@@ -55,7 +56,7 @@ public:
         // The shape filled by the gradient, or the clip or mask shape itself.
         std::shared_ptr<KRVShape> shape;
     };
-    // A layer's top-level shapes from every section, sections in list order.
+    // A layer's top-level shapes from every section, sections in the order the page prints them.
     struct LayerShapes {
         std::shared_ptr<KRVLayerItem> layer;
         std::vector<std::shared_ptr<KRVShape>> shapes;
