@@ -145,6 +145,8 @@ public:
     unsigned long nobAtInnerPoint(KRVPoint point, double side) override;
     QList<NSRect> addCursorRectWithReal(double side) override;
     std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
+    // The frame's corners as drawn: radiusOfX times the section's scale, both ways.
+    std::optional<KRVSize> drawnCornerRadii() const override;
     // The frame, then the laid-out lines as texts.
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
 

@@ -131,6 +131,16 @@ std::optional<pf::BezierPath> KRVText::bezierPathWithRatio(float)
     return pf::BezierPath::bezierPathWithRect(textAreaQRect(realBounds()));
 }
 
+std::optional<KRVSize> KRVText::drawnCornerRadii() const
+{
+    const double radius = radiusOfX() * scaleFactor();
+    const std::optional<QSizeF> radii =
+        pf::BezierPath::roundedRectRadii(textAreaQRect(rectangle()), radius, radius);
+    if (!radii)
+        return std::nullopt;
+    return KRVSize{radii->width(), radii->height()};
+}
+
 // Each letter is set in the attributes of its line's first character and placed so that its
 // glyphs fall where the area draws them: a horizontal line on the area's baseline from the
 // line's start, a vertical one down the line's centre from the top of the container. Both

@@ -2,6 +2,7 @@
 
 #include "annotations/KRVDimension.h"
 #include "app/KRVDocument.h"
+#include "boolean/BooleanRegions.h"
 #include "boolean/KRVGLOperationController.h"
 #include "boolean/bo/BOArea.h"
 #include "boolean/bo/BOSegment.h"
@@ -13,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingView.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVSpline.h"
@@ -20,6 +22,7 @@
 #include "view/KRVSelectManager.h"
 #include "view/KRVSnapMark.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <typeinfo>
@@ -33,6 +36,17 @@ struct CutoffOperand {
     bool curve = false;
     bool open = false;
 };
+
+// Whether a closed shape is cut by its curves: a plain rectangle and a polygon are cut as
+// their corners, anything else by its curves.
+bool isCutAsCurves(const KRVShape& shape)
+{
+    if (dynamic_cast<const KRVPolygon*>(&shape))
+        return false;
+    if (typeid(shape) == typeid(KRVRectangle))
+        return static_cast<const KRVRectangle&>(shape).isRoundedRect();
+    return true;
+}
 
 std::optional<CutoffOperand> cutoffOperandOfShape(const std::shared_ptr<KRVShape>& shape,
                                                   double scale)
@@ -58,10 +72,7 @@ std::optional<CutoffOperand> cutoffOperandOfShape(const std::shared_ptr<KRVShape
     const std::optional<pf::BezierPath> path = KRVGLCommand::bezierPathForGB(*shape);
     if (!path)
         return std::nullopt;
-    // A plain rectangle is cut as its corners; anything else by its curves.
-    const auto* rectangle = dynamic_cast<const KRVRectangle*>(shape.get());
-    const bool curve = typeid(*shape) == typeid(KRVRectangle) ? rectangle->isRoundedRect() : true;
-    return CutoffOperand{BOArea::makeWithBezierPath(*path, scale), curve, false};
+    return CutoffOperand{BOArea::makeWithBezierPath(*path, scale), isCutAsCurves(*shape), false};
 }
 
 } // namespace
@@ -117,28 +128,23 @@ long KRVCutoffOperationCommand::boCutoffOperationWithEvent(const pf::Event*, Sha
     // The areas take the section's scale as it is stored, in single precision.
     const double areaScale = static_cast<float>(scale);
     KRVGLOperationController& builder = KRVGLOperationController::sharedGLOperationController();
-    const KRVSelectManager::ShapeList shapes = *selection->selectedShapes();
-    for (const auto& shape : shapes) {
-        if (!shape)
-            continue;
-        const std::optional<CutoffOperand> operand = cutoffOperandOfShape(shape, areaScale);
-        if (!operand)
-            continue;
+    // The pieces of one operand; none when the line misses it.
+    const auto cut = [&](const CutoffOperand& operand) -> std::optional<ShapeArray> {
         const auto line = BOArea::makeForCutoff(0);
-        operand->area->transformWithTransform(*toLine);
-        if (operand->area->cutoffBooleanOperation(*line, operand->curve, operand->open) <= 0)
-            continue;
-        operand->area->transformWithTransform(back);
+        operand.area->transformWithTransform(*toLine);
+        if (operand.area->cutoffBooleanOperation(*line, operand.curve, operand.open) <= 0)
+            return std::nullopt;
+        operand.area->transformWithTransform(back);
         ShapeArray pieces;
-        if (operand->open) {
-            if (operand->curve) {
-                for (const auto& run : operand->area->krvCurvesArray()) {
+        if (operand.open) {
+            if (operand.curve) {
+                for (const auto& run : operand.area->krvCurvesArray()) {
                     auto spline = std::make_shared<KRVSpline>();
                     spline->setOutCurve(run);
                     pieces.push_back(spline);
                 }
             } else {
-                for (const auto& run : operand->area->krvVertexesArray()) {
+                for (const auto& run : operand.area->krvVertexesArray()) {
                     auto polyline = std::make_shared<KRVPolygon>();
                     polyline->setOutLine(run);
                     pieces.push_back(polyline);
@@ -146,16 +152,63 @@ long KRVCutoffOperationCommand::boCutoffOperationWithEvent(const pf::Event*, Sha
             }
         } else {
             const double tolerance = areaScale * BOPointTolerancePerScale;
-            if (operand->curve)
-                builder.createSplines(pieces, operand->area->krvCurvesArray(), tolerance);
+            if (operand.curve)
+                builder.createSplines(pieces, operand.area->krvCurvesArray(), tolerance);
             else
-                builder.createPolygons(pieces, operand->area->krvVertexesArray(), tolerance);
+                builder.createPolygons(pieces, operand.area->krvVertexesArray(), tolerance);
         }
-        applyPropertiesToShapes(pieces, *shape);
+        return pieces;
+    };
+    const KRVSelectManager::ShapeList shapes = *selection->selectedShapes();
+    for (const auto& shape : shapes) {
+        if (!shape)
+            continue;
+        ShapeArray pieces;
+        if (dynamic_cast<const KRVGroup*>(shape.get())) {
+            // A group is cut as its outline: each piece of it that the line crosses falls
+            // into its parts, and the rest stand as they are.
+            bool crossed = false;
+            for (const auto& piece : outlineOfGroup(shape, areaScale)) {
+                const std::optional<CutoffOperand> operand = cutoffOperandOfShape(piece, areaScale);
+                const std::optional<ShapeArray> parts = operand ? cut(*operand) : std::nullopt;
+                crossed = crossed || parts;
+                if (parts)
+                    pieces.insert(pieces.end(), parts->begin(), parts->end());
+                else
+                    pieces.push_back(piece);
+            }
+            if (!crossed)
+                continue;
+        } else {
+            const std::optional<CutoffOperand> operand = cutoffOperandOfShape(shape, areaScale);
+            const std::optional<ShapeArray> parts = operand ? cut(*operand) : std::nullopt;
+            if (!parts)
+                continue;
+            pieces = *parts;
+        }
+        applyPropertiesToShapes(pieces, *lookOfOperand(shape));
         newShapes.insert(newShapes.end(), pieces.begin(), pieces.end());
         oldShapes.push_back(shape);
     }
     return 0;
+}
+
+KRVCutoffOperationCommand::ShapeArray
+KRVCutoffOperationCommand::outlineOfGroup(const std::shared_ptr<KRVShape>& group, double scale)
+{
+    const ShapeArray members = closedShapesOfOperand(group);
+    const bool curve = std::any_of(members.begin(), members.end(),
+                                   [](const auto& member) { return isCutAsCurves(*member); });
+    // The members are united on a copy turned a little, as the boolean commands unite on the
+    // other engine, and the union is turned back.
+    const KRVRect bounds = group->realBounds();
+    setOCenter(
+        {bounds.origin.x + bounds.size.width * 0.5, bounds.origin.y + bounds.size.height * 0.5, 0});
+    BooleanRegions<BOArea> regions(scale, curve, scale * BOPointTolerancePerScale);
+    const std::shared_ptr<KRVShape> turned = turnedCopy(*group, transformFromCenter(oCenter()));
+    const ShapeArray outline = regions.unionOf(closedShapesOfOperand(turned));
+    invertTransformateToShapes(outline);
+    return outline;
 }
 
 void KRVCutoffOperationCommand::replaceNewShapes(const ShapeArray& newShapes,

@@ -7,7 +7,8 @@
 // Cuts every selected shape along the straight element the snap mark has picked in the view
 // (an edge of a polygon, rectangle, spline or dimension), always with the other engine:
 // closed shapes fall into closed polygons or splines with their holes, open polylines and
-// curves into open runs. The pieces replace the shapes they came from in one undo step and
+// curves into open runs, and a group is cut as the union of its closed members (its other
+// members go with it). The pieces replace the shapes they came from in one undo step and
 // become the selection.
 class KRVCutoffOperationCommand : public KRVGLCommand {
 public:
@@ -31,4 +32,9 @@ public:
 protected:
     void actionInternalCommandMethodWithEvent(const pf::Event* event,
                                               KRVDrawingView* view) override;
+
+private:
+    // The union of a group's closed members (BooleanRegions.h) as pieces made here, at the
+    // areas' scale.
+    ShapeArray outlineOfGroup(const std::shared_ptr<KRVShape>& group, double scale);
 };

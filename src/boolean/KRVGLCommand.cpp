@@ -2,6 +2,7 @@
 
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
+#include "boolean/BooleanRegions.h"
 #include "boolean/KRVBooleanFailure.h"
 #include "boolean/KRVGLOperationController.h"
 #include "boolean/KRVGLPathString.h"
@@ -19,10 +20,11 @@
 #include "shapes/KRVArc.h"
 #include "shapes/KRVDrawingView.h"
 #include "shapes/KRVEllipseArc.h"
-#include "shapes/KRVPolygon.h"
-#include "shapes/KRVSpline.h"
+#include "shapes/KRVGroup.h"
 #include "ui/palettes/KRVGLOperationPaletteController.h"
 #include "view/KRVSelectManager.h"
+
+#include <functional>
 
 namespace {
 
@@ -30,82 +32,12 @@ const QString alertTable = QStringLiteral("LocalizableAlertMessage");
 // The turn of the other engine's road, in degrees.
 constexpr double turnDegrees = 3.141596;
 
-// A polygon or a spline enters an engine as it is, any other closed shape by its outline.
-template <class Area>
-std::shared_ptr<Area> engineAreaOfShape(const std::shared_ptr<KRVShape>& shape, double scale)
-{
-    if (dynamic_cast<const KRVPolygon*>(shape.get()) || dynamic_cast<const KRVSpline*>(shape.get()))
-        return Area::makeWithShape(shape, scale);
-    const std::optional<pf::BezierPath> path = KRVGLCommand::bezierPathForGB(*shape);
-    if (!path)
-        throw KRVBooleanFailure("a shape gives no outline to combine");
-    return Area::makeWithBezierPath(*path, scale);
-}
-
 bool isOperationType(const QString& type)
 {
     static const QStringList types = {QStringLiteral("add"), QStringLiteral("sub"),
                                       QStringLiteral("int"), QStringLiteral("exc"),
                                       QStringLiteral("div")};
     return types.contains(type);
-}
-
-// The operation table both engines run, a being the first selected shape: the areas to
-// read, in order; each gives one group of shapes.
-template <class Area>
-std::vector<std::shared_ptr<Area>> groupsOfOperation(const QString& type,
-                                                     const std::shared_ptr<Area>& a,
-                                                     const std::shared_ptr<Area>& b, bool curve)
-{
-    if (type == QLatin1String("add")) {
-        a->addBooleanOperation(*b, curve);
-        return {a};
-    }
-    if (type == QLatin1String("sub")) {
-        a->subtractBooleanOperation(*b, curve);
-        return {a};
-    }
-    if (type == QLatin1String("int")) {
-        a->intersectBooleanOperation(*b, curve);
-        return {a};
-    }
-    if (type == QLatin1String("exc")) {
-        const auto a1 = a->copy(), b1 = b->copy();
-        a1->subtractBooleanOperation(*b1, curve);
-        b->subtractBooleanOperation(*a, curve);
-        return {a1, b};
-    }
-    const auto a1 = a->copy(), b1 = b->copy();
-    a1->subtractBooleanOperation(*b1, curve);
-    const auto a2 = a->copy(), b2 = b->copy();
-    b2->subtractBooleanOperation(*a2, curve);
-    a->intersectBooleanOperation(*b, curve);
-    return {a1, b2, a};
-}
-
-// Holes are nested within a group, never across groups.
-template <class Area>
-void appendGroups(KRVGLCommand::ShapeArray& result,
-                  const std::vector<std::shared_ptr<Area>>& groups, bool curve, double tolerance)
-{
-    KRVGLOperationController& builder = KRVGLOperationController::sharedGLOperationController();
-    for (const auto& area : groups) {
-        if (curve)
-            builder.createSplines(result, area->krvCurvesArray(), tolerance);
-        else
-            builder.createPolygons(result, area->krvVertexesArray(), tolerance);
-    }
-}
-
-// A copy outside any section and group, so that turning it registers nothing.
-std::shared_ptr<KRVShape> turnedCopy(const KRVShape& shape, const pf::AffineTransform& turn)
-{
-    const std::shared_ptr<KRVShape> copy = shape.copy();
-    copy->setSectionItem(nullptr);
-    copy->setParents(nullptr);
-    copy->setPartItemParent(nullptr);
-    copy->transformate(turn, KRVTransformModeRotation);
-    return copy;
 }
 
 // The centre of the two shapes' joint bounds, z 0: what both engines' turns are about.
@@ -141,6 +73,24 @@ pf::AffineTransform KRVGLCommand::transformFromCenter(KRVPoint centre)
     transform.rotateByDegrees(turnDegrees);
     transform.translateXBy(-centre.x, -centre.y);
     return transform;
+}
+
+std::shared_ptr<KRVShape> KRVGLCommand::turnedCopy(const KRVShape& shape,
+                                                   const pf::AffineTransform& turn)
+{
+    const std::shared_ptr<KRVShape> copy = shape.copy();
+    copy->setParents(nullptr);
+    copy->setPartItemParent(nullptr);
+    // A member of a group may hold the section of its own as well.
+    const std::function<void(KRVShape&)> leaveSection = [&](KRVShape& s) {
+        s.setSectionItem(nullptr);
+        if (auto* group = dynamic_cast<KRVGroup*>(&s))
+            for (const std::shared_ptr<KRVShape>& member : group->children())
+                leaveSection(*member);
+    };
+    leaveSection(*copy);
+    copy->transformate(turn, KRVTransformModeRotation);
+    return copy;
 }
 
 std::optional<pf::BezierPath> KRVGLCommand::bezierPathForGB(KRVShape& shape)
@@ -199,11 +149,11 @@ long KRVGLCommand::gbActionMethodType(const QString& type, ShapeArray& result, K
     const double scale = static_cast<float>(section ? section->scaleFactor() : 1.0);
     if (!takeOperands(view) || !isOperationType(type))
         return -1;
-    const bool curve = m_shape1->isCurved() || m_shape2->isCurved();
-    const auto a = engineAreaOfShape<GBArea>(m_shape1, scale);
-    const auto b = engineAreaOfShape<GBArea>(m_shape2, scale);
-    appendGroups(result, groupsOfOperation(type, a, b, curve), curve,
-                 scale * GBPointTolerancePerScale);
+    const bool curve = isCurvedOperand(m_shape1) || isCurvedOperand(m_shape2);
+    BooleanRegions<GBArea> regions(scale, curve, scale * GBPointTolerancePerScale);
+    const ShapeArray shapes =
+        regions.resultOf(type, closedShapesOfOperand(m_shape1), closedShapesOfOperand(m_shape2));
+    result.insert(result.end(), shapes.begin(), shapes.end());
     return 0;
 }
 
@@ -215,18 +165,17 @@ long KRVGLCommand::BOActionMethodType(const QString& type, ShapeArray& result, K
     BOSegment::setGridValue(scale);
     if (!takeOperands(view) || !isOperationType(type))
         return -1;
-    const bool curve = m_shape1->isCurved() || m_shape2->isCurved();
+    const bool curve = isCurvedOperand(m_shape1) || isCurvedOperand(m_shape2);
     m_oCenter = jointCentre(m_shape1, m_shape2);
     // A small turn keeps the grid-rounded segments off the axis-parallel alignments that
     // drawings are full of. Turning copies rather than the sources themselves keeps the
     // sources exactly as they were (a turn there and back drifts by rounding) and keeps the
     // computation out of the undo history.
     const pf::AffineTransform turn = transformFromCenter(m_oCenter);
-    const auto a = engineAreaOfShape<BOArea>(turnedCopy(*m_shape1, turn), scale);
-    const auto b = engineAreaOfShape<BOArea>(turnedCopy(*m_shape2, turn), scale);
-    ShapeArray shapes;
-    appendGroups(shapes, groupsOfOperation(type, a, b, curve), curve,
-                 scale * BOPointTolerancePerScale);
+    BooleanRegions<BOArea> regions(scale, curve, scale * BOPointTolerancePerScale);
+    const std::shared_ptr<KRVShape> a = turnedCopy(*m_shape1, turn),
+                                    b = turnedCopy(*m_shape2, turn);
+    ShapeArray shapes = regions.resultOf(type, closedShapesOfOperand(a), closedShapesOfOperand(b));
     // The results are not in a section yet: turning them back registers nothing.
     invertTransformateToShapes(shapes);
     result.insert(result.end(), shapes.begin(), shapes.end());
@@ -317,7 +266,7 @@ void KRVGLCommand::runRoad(ActionMethod road, const QString& type, int numberOfR
     }
     if (status < 0 || !m_shape2)
         return;
-    applyPropertiesToShapes(result, *m_shape2);
+    applyPropertiesToShapes(result, *lookOfOperand(m_shape2));
     const std::shared_ptr<KRVDocument> owner = document();
     const pf::UndoGroup step(
         owner ? owner->undoManager() : nullptr,

@@ -16,9 +16,13 @@ class KRVGLOperationController;
 class KRVSectionItem;
 class KRVShape;
 
-// The base of the boolean commands: the two selected closed shapes of a view, one engine
-// area each, one operation, the result rings built into polygons or splines with nested
-// holes, and the sources replaced by the results in one undo step. The preference
+// The base of the boolean commands: the two selected closed shapes of a view (a group counts
+// as the closed areas among its members, BooleanRegions.h), one operation of an engine, the
+// result rings built into polygons or splines with nested holes, and the sources replaced by
+// the results in one undo step; the results take the second shape's attributes (a group's:
+// its first closed member's). A source is removed only where its area went into the result:
+// a subtraction whose cutter takes nothing away, like an empty result, changes nothing. The
+// preference
 // "defaultGLOperation" (the application default of that name until the user chooses) picks
 // the outline engine (YES) or the command's other road (NO or missing) afresh on every run.
 //
@@ -39,11 +43,11 @@ public:
     // entry does not.
     static bool usesOutlineEngine();
 
-    // The outline engine's road: checks the selection (exactly two shapes, both areas; else
-    // a beep and -1), builds the two areas, runs the operation named by the type ("add",
-    // "sub", "int", "exc", "div"; any other: -1 without a beep) and appends the result
-    // shapes, group after group, to the array; 0. A failure of the engine propagates as
-    // KRVBooleanFailure.
+    // The outline engine's road: checks the selection (exactly two shapes, both areas, a
+    // group being one when a member is; else a beep and -1), runs the operation named by the
+    // type ("add", "sub", "int", "exc", "div"; any other: -1 without a beep) and appends the
+    // result shapes, group after group, to the array; 0. A failure of the engine propagates
+    // as KRVBooleanFailure.
     long gbActionMethodType(const QString& type, ShapeArray& result, KRVDrawingView* view);
     // The other engine's road: the section's scale, unrounded, becomes that engine's grid
     // value before anything else; the same checks and operation table as above, computed on
@@ -81,9 +85,10 @@ public:
     void releaseOperands();
     bool isFlat() const { return m_isFlat; }
 
-    // The closed path that stands for an area shape that is neither a polygon nor a spline:
-    // a rectangle without rounded corners (and any other shape) by its four points, a rounded
-    // one, a circle or an ellipse by its outline, an arc or an ellipse arc by its sector.
+    // The closed path that stands for an area shape that is neither a polygon nor a spline
+    // (nor a group, which stands for its members): a rectangle without rounded corners (and
+    // any other shape) by its four points, a rounded one, a circle or an ellipse by its
+    // outline, an arc or an ellipse arc by its sector.
     static std::optional<pf::BezierPath> bezierPathForGB(KRVShape& shape);
 
     KRVDrawingView* view() const { return m_view; }
@@ -108,6 +113,10 @@ protected:
     // boOperationResponce.
     void runBOOperation(const QString& type, int numberOfRemove, const QString& alertMessage,
                         KRVDrawingView* view);
+    // A copy outside any section and group, turned: turning it registers nothing, and the
+    // shape itself stays exactly where it is.
+    static std::shared_ptr<KRVShape> turnedCopy(const KRVShape& shape,
+                                                const pf::AffineTransform& turn);
     // The alert of a failed operation: the message (looked up in the alert table), that the
     // outlines cross in a way that could not be followed, and OK.
     static void showFailureAlert(const QString& alertMessage);

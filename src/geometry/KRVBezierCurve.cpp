@@ -71,6 +71,20 @@ double KRVCurveChordArea(std::span<const KRVPoint, 4> curve, unsigned long n) no
     return sumOverChords(curve, n, KRVChordAreaTerm);
 }
 
+double KRVCurveSweptArea(std::span<const KRVPoint, 4> curve) noexcept
+{
+    const double d = std::sqrt(15.0) / 10;
+    const double nodes[3] = {0.5 - d, 0.5, 0.5 + d};
+    const double weights[3] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) {
+        const KRVPoint p = KRVCurvePointAtParameter(curve, nodes[i]);
+        const KRVPoint v = KRVCurveDerivativeAtParameter(curve, nodes[i]);
+        sum += weights[i] * (p.x * v.y - p.y * v.x);
+    }
+    return sum;
+}
+
 bool KRVCurveUnderPoint(std::span<const KRVPoint, 4> curve, KRVPoint p, double range, double step,
                         double& ratio) noexcept
 {

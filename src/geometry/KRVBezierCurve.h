@@ -66,6 +66,10 @@ double KRVCurveChordLength(std::span<const KRVPoint, 4> curve, unsigned long n) 
 double KRVCurveChordArea(std::span<const KRVPoint, 4> curve, unsigned long n) noexcept;
 // The area term of one chord from previous to next; 0 for a vertical one.
 double KRVChordAreaTerm(KRVPoint previous, KRVPoint next) noexcept;
+// Twice the signed area the curve sweeps about the origin, the integral of x dy - y dx over
+// t in [0, 1], exactly (three-point Gauss, exact for its fifth-degree integrand): summed
+// round a closed ring it gives twice the ring's area, positive counter-clockwise.
+double KRVCurveSweptArea(std::span<const KRVPoint, 4> curve) noexcept;
 
 // Whether p lies within range of the curve sampled by t += step from 0 while t < 1. With
 // step 0.1 the sum stays just below 1, so an eleventh chord ending past p3 (the polynomial

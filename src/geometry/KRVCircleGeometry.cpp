@@ -5,6 +5,7 @@
 #include "geometry/KRVRectGeometry.h"
 
 #include <cmath>
+#include <utility>
 
 KRVPoint KRVCrossPointOfLineAndCircle(double radius, KRVPoint center, KRVPoint a, KRVPoint b,
                                       KRVPoint nearPoint) noexcept
@@ -141,4 +142,44 @@ KRVPoint KRVEllipsePointAtAngle(double a, double b, double degrees) noexcept
     if (angle < 270)
         return {-x, -y, 0};
     return {x, -y, 0};
+}
+
+double KRVEllipsePerimeter(double a, double b) noexcept
+{
+    a = std::abs(a);
+    b = std::abs(b);
+    if (a < b)
+        std::swap(a, b);
+    if (b == 0)
+        return 4 * a;
+    // P = 2π / M(a, b) × (a² − Σ 2^(n−1) c_n²), c_0² = a² − b², c_(n+1) = (a_n − b_n) / 2:
+    // the mean converges quadratically, so a handful of steps reach the last bit.
+    constexpr int steps = 32;
+    double an = a, bn = b;
+    double weight = 0.5;
+    double sum = weight * (a - b) * (a + b);
+    for (int n = 0; n < steps; ++n) {
+        const double c = (an - bn) / 2;
+        if (!(c > a * 1e-17))
+            break;
+        const double next = (an + bn) / 2;
+        bn = std::sqrt(an * bn);
+        an = next;
+        weight *= 2;
+        sum += weight * c * c;
+    }
+    return 2 * KRVPi / an * (a * a - sum);
+}
+
+double KRVRoundedRectArea(KRVSize size, KRVSize radii) noexcept
+{
+    // Each corner leaves out the square of its radii less the quarter ellipse in it.
+    return size.width * size.height - (4 - KRVPi) * radii.width * radii.height;
+}
+
+double KRVRoundedRectLength(KRVSize size, KRVSize radii) noexcept
+{
+    // The straight sides lose both corners' radii; the four quarters make one ellipse.
+    return 2 * (size.width + size.height) - 4 * (radii.width + radii.height) +
+           KRVEllipsePerimeter(radii.width, radii.height);
 }

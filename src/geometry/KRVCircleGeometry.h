@@ -56,3 +56,12 @@ constexpr double KRVArcLength(double radius, double degrees) noexcept
 {
     return 2 * radius * KRVPi * degrees / 360;
 }
+// The length of the whole ellipse with half axes a and b (their signs ignored): the complete
+// elliptic integral of the second kind by the arithmetic-geometric mean, exact to rounding.
+// The closed approximations are off by up to 0.4 % for flat ellipses, which a price per cut
+// length notices. A half axis of 0 gives the flat ellipse, 4 × the other.
+double KRVEllipsePerimeter(double a, double b) noexcept;
+// A rectangle of the size whose four corners are quarter ellipses of the half axes radii
+// (each at most half the side it lies on; radii of 0 for square corners).
+double KRVRoundedRectArea(KRVSize size, KRVSize radii) noexcept;
+double KRVRoundedRectLength(KRVSize size, KRVSize radii) noexcept;

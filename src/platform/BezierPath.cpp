@@ -443,21 +443,31 @@ void BezierPath::appendBezierPathWithOvalInRect(const QRectF& rect)
     closePath();
 }
 
+std::optional<QSizeF> BezierPath::roundedRectRadii(const QRectF& rect, double xRadius,
+                                                   double yRadius)
+{
+    if (!isPositiveFinite(xRadius) || !isPositiveFinite(yRadius))
+        return std::nullopt;
+    const QRectF r = rect.normalized();
+    const double rx = xRadius >= r.width() / 2 ? r.width() / 2 : xRadius;
+    const double ry = yRadius >= r.height() / 2 ? r.height() / 2 : yRadius;
+    if (rx == 0 || ry == 0)
+        return std::nullopt;
+    return QSizeF(rx, ry);
+}
+
 void BezierPath::appendBezierPathWithRoundedRect(const QRectF& rect, double xRadius, double yRadius)
 {
     const QRectF r = rect.normalized();
-    if (!isPositiveFinite(xRadius) || !isPositiveFinite(yRadius)) {
+    const std::optional<QSizeF> radii = roundedRectRadii(r, xRadius, yRadius);
+    if (!radii) {
         appendBezierPathWithRect(r);
         return;
     }
-    const bool fullWidth = xRadius >= r.width() / 2;
-    const bool fullHeight = yRadius >= r.height() / 2;
-    const double rx = fullWidth ? r.width() / 2 : xRadius;
-    const double ry = fullHeight ? r.height() / 2 : yRadius;
-    if (rx == 0 || ry == 0) {
-        appendBezierPathWithRect(r);
-        return;
-    }
+    const double rx = radii->width();
+    const double ry = radii->height();
+    const bool fullWidth = rx == r.width() / 2;
+    const bool fullHeight = ry == r.height() / 2;
     const double x0 = r.left();
     const double y0 = r.top();
     const double x1 = r.right();

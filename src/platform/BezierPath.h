@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QVarLengthArray>
 
 #include <array>
@@ -46,6 +47,11 @@ public:
     static BezierPath bezierPathWithRect(const QRectF& rect);
     static BezierPath bezierPathWithOvalInRect(const QRectF& rect);
     static BezierPath bezierPathWithRoundedRect(const QRectF& rect, double xRadius, double yRadius);
+    // The corner radii a rounded rectangle is drawn with: each clamped to half the side it
+    // runs along (of the normalised rectangle). None where the corners are drawn square: a
+    // radius that is not a positive number, or a rectangle without width or height.
+    static std::optional<QSizeF> roundedRectRadii(const QRectF& rect, double xRadius,
+                                                  double yRadius);
 
     // Class-wide defaults, process-wide state for the main thread. The default
     // flatness starts at 0.6; setting a flatness that is not a positive finite

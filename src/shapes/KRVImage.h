@@ -108,6 +108,8 @@ public:
     // shadow while resizing); the frame of the rectangle in the effective stroke width and
     // colour in the others. The picture draws also for a shape outside a section.
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
+    // A picture is drawn square whatever its corner radii say.
+    std::optional<KRVSize> drawnCornerRadii() const override { return std::nullopt; }
     // The picture at 60 % of its opacity; the switches, width and colour do not apply.
     void drawInImageWithScale(const KRVImageDrawing& drawing) override;
     // The picture into the rectangle with the context's own compositing, without its shadow

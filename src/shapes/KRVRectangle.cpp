@@ -1,7 +1,9 @@
 #include "shapes/KRVRectangle.h"
 
 #include "geometry/KRVAngles.h"
+#include "geometry/KRVCircleGeometry.h"
 #include "geometry/KRVPointGeometry.h"
+#include "geometry/KRVQtConversions.h"
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVTextForms.h"
 #include "geometry/KRVTransformHelpers.h"
@@ -277,14 +279,23 @@ std::optional<pf::BezierPath> KRVRectangle::bezierPathWithRatio(float)
     return drawPath();
 }
 
+std::optional<KRVSize> KRVRectangle::drawnCornerRadii() const
+{
+    const std::optional<QSizeF> radii =
+        pf::BezierPath::roundedRectRadii(KRVQRectF(localRectangle()), m_radiusOfX, m_radiusOfY);
+    if (!radii)
+        return std::nullopt;
+    return KRVSize{radii->width(), radii->height()};
+}
+
 double KRVRectangle::areaOfShape() const
 {
-    return m_rectangle.size.width * m_rectangle.size.height;
+    return KRVRoundedRectArea(m_rectangle.size, drawnCornerRadii().value_or(KRVSize{}));
 }
 
 double KRVRectangle::lengthOfShape() const
 {
-    return 2 * (m_rectangle.size.width + m_rectangle.size.height);
+    return KRVRoundedRectLength(m_rectangle.size, drawnCornerRadii().value_or(KRVSize{}));
 }
 
 KRVRect KRVRectangle::rectangleFromSPoint(KRVPoint s, KRVPoint e, float degrees)

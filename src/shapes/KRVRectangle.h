@@ -102,6 +102,9 @@ public:
     void makeRealBounds() override;
     std::optional<pf::BezierPath> bezierPathWithRatio(float ratio) override;
 
+    // The radii its corners are drawn with, clamped as the outline clamps them; none for
+    // square corners. The area and the length count the corners as drawn (and cut).
+    virtual std::optional<KRVSize> drawnCornerRadii() const;
     double areaOfShape() const override;
     double lengthOfShape() const override;
 

@@ -920,17 +920,24 @@ int readPartsTextsDocument(const QString& path)
         });
 }
 
-int readHolesDocument(const QString& path)
+// Each shape of the sheet: "CLASS HOLES", the holes of a polygon or a spline, and with the
+// area "CLASS HOLES AREA".
+int readHolesDocument(const QString& path, bool withArea)
 {
-    return printSheet(
-        path, [](const KRVGeneralManager&, const KRVSectionItem& section, QTextStream& out) {
-            for (const auto& shape : section.shapes()) {
-                const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get());
-                const std::size_t holes =
-                    polygon && polygon->hasInside() ? polygon->insideLines()->size() : 0;
-                out << shape->classNameForCoder() << ' ' << holes << '\n';
-            }
-        });
+    return printSheet(path, [withArea](const KRVGeneralManager&, const KRVSectionItem& section,
+                                       QTextStream& out) {
+        for (const auto& shape : section.shapes()) {
+            std::size_t holes = 0;
+            if (const auto* polygon = dynamic_cast<const KRVPolygon*>(shape.get()))
+                holes = polygon->hasInside() ? polygon->insideLines()->size() : 0;
+            else if (const auto* spline = dynamic_cast<const KRVSpline*>(shape.get()))
+                holes = spline->insideCurves().size();
+            out << shape->classNameForCoder() << ' ' << holes;
+            if (withArea)
+                out << ' ' << shape->areaOfShape();
+            out << '\n';
+        }
+    });
 }
 
 // The sheet's scale factor, then each shape's class and, for a polygon, whether its outline
@@ -1538,7 +1545,8 @@ int main(int argc, char* argv[])
         {"read-hatches", readHatchesDocument},
         {"read-hatched-groups", readHatchedGroupsDocument},
         {"read-paths", readPathsDocument},
-        {"read-holes", readHolesDocument},
+        {"read-holes", [](const QString& path) { return readHolesDocument(path, false); }},
+        {"read-areas", [](const QString& path) { return readHolesDocument(path, true); }},
         {"read-closed", readClosedDocument},
         {"read-texts", readTextsDocument},
         {"read-fills", readFillsDocument},

@@ -721,5 +721,16 @@ def tralm_untitled(args, work):
             log.seek(0)
             print(log.read()[-4000:])
 
+
+def untitled_window_in_front(app):
+    """The new document's window of tralm_untitled's program, once it answers on the bus,
+    raised and focused."""
+    wait_for("the program's bus name", lambda: bus_name_owned("org.tralm.Tralm"))
+    window = wait_for("the new document's window", lambda: xdotool_search(app.pid, "Untitled"))
+    xdotool("windowraise", window)
+    xdotool("windowfocus", "--sync", window)
+    return window
+
+
 if __name__ == "__main__":
     main()

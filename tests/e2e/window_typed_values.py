@@ -54,12 +54,7 @@ def main():
     tool = args.tralm_script
     with tempfile.TemporaryDirectory() as work:
         with ws.tralm_untitled(args, work) as app:
-            ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
-            window = ws.wait_for("the new document's window",
-                                 lambda: ws.xdotool_search(app.pid, "Untitled"))
-            ws.xdotool("windowraise", window)
-            ws.xdotool("windowfocus", "--sync", window)
-            x, y, width, height = geometry(window)
+            x, y, width, height = geometry(ws.untitled_window_in_front(app))
             # On the paper, which fills the middle of the window, clear of each other.
             middle = (x + width // 2, y + height // 2)
             a, b = (middle[0] - 200, middle[1] - 120), (middle[0] - 100, middle[1] - 80)

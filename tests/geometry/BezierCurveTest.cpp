@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -151,6 +153,43 @@ TEST(SampledSums, SamplesFromZeroWhileAtMostOne)
         EXPECT_EQ(KRVSumOfFirstControlWeight(1, step), 0);
         EXPECT_EQ(KRVSumOfSecondControlWeight(1, step), 0);
     }
+}
+
+TEST(SweptArea, ExactRoundAClosedRingOfCubics)
+{
+    // A ring of four cubics about (cx, cy) bulging like a circle of radius 2, counter-clockwise.
+    const auto ring = [](double cx, double cy) {
+        const double k = 2 * 0.5522847498307936;
+        std::vector<KRVBezierSegment> pieces;
+        for (int q = 0; q < 4; ++q) {
+            const double c = std::cos(q * M_PI / 2), s = std::sin(q * M_PI / 2);
+            const auto at = [&](double x, double y) {
+                return KRVPoint{cx + c * x - s * y, cy + s * x + c * y, 0};
+            };
+            pieces.push_back({at(2, 0), at(2, k), at(k, 2), at(0, 2)});
+        }
+        return pieces;
+    };
+    const auto sums = [](const std::vector<KRVBezierSegment>& pieces) {
+        double swept = 0, chords = 0;
+        for (const auto& piece : pieces) {
+            swept += KRVCurveSweptArea(piece);
+            chords += KRVCurveChordArea(piece, 20000);
+        }
+        return std::pair{swept, chords};
+    };
+    // The chord sums close in on the same twice the area as their chords shorten.
+    const auto [swept, chords] = sums(ring(0, 0));
+    EXPECT_NEAR(swept, chords, 1e-6);
+    EXPECT_NEAR(swept / 2, 4 * M_PI, 0.01);
+    // Moved far away, the ring sweeps the same area.
+    EXPECT_NEAR(sums(ring(1000, -500)).first, swept, 1e-7);
+    // A straight piece is its chord: the unit square, counter-clockwise, twice its area.
+    const auto line = [](KRVPoint a, KRVPoint b) { return KRVBezierSegment{a, a, b, b}; };
+    EXPECT_NEAR(KRVCurveSweptArea(line({0, 0}, {1, 0})) + KRVCurveSweptArea(line({1, 0}, {1, 1})) +
+                    KRVCurveSweptArea(line({1, 1}, {0, 1})) +
+                    KRVCurveSweptArea(line({0, 1}, {0, 0})),
+                2, 1e-15);
 }
 
 TEST(SplitCurveAtParameter, HalvesOfTheStraightCurve)

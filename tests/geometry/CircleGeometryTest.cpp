@@ -5,6 +5,7 @@
 #include "geometry/KRVValueBoxing.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -147,6 +148,40 @@ TEST(AreasAndLengths, ClosedFormulas)
     EXPECT_DOUBLE_EQ(KRVEllipseArea(2, 3), 6 * KRVPi);
     EXPECT_DOUBLE_EQ(KRVSectorArea(2, 90), KRVPi);
     EXPECT_DOUBLE_EQ(KRVArcLength(2, 180), 2 * KRVPi);
+}
+
+TEST(AreasAndLengths, EllipsePerimeterIsExactWhereTheApproximationsAreNot)
+{
+    struct Row {
+        const char* name;
+        double a, b, length;
+    };
+    const Row rows[] = {
+        {"a circle", 3, 3, 6 * KRVPi},
+        {"axes 2 and 1", 2, 1, 9.688448220547675},
+        {"the axes the other way", 1, 2, 9.688448220547675},
+        {"axes given negative", -2, -1, 9.688448220547675},
+        // Ramanujan's first formula gives 39.87 here.
+        {"a flat ellipse", 10, 0.1, 40.01098329722651},
+        {"no height: the axis there and back", 5, 0, 20},
+        {"nothing", 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(KRVEllipsePerimeter(row.a, row.b), row.length, 1e-12 * (1 + row.length));
+    }
+    EXPECT_TRUE(std::isnan(KRVEllipsePerimeter(std::numeric_limits<double>::quiet_NaN(), 1)));
+}
+
+TEST(AreasAndLengths, RoundedRectangleLeavesOutWhatItsCornersCut)
+{
+    EXPECT_DOUBLE_EQ(KRVRoundedRectArea({177, 57}, {0, 0}), 177 * 57);
+    EXPECT_DOUBLE_EQ(KRVRoundedRectLength({177, 57}, {0, 0}), 2 * (177 + 57));
+    EXPECT_NEAR(KRVRoundedRectArea({177, 57}, {6.5, 6.5}), 10052.7322896142, 1e-9);
+    EXPECT_NEAR(KRVRoundedRectLength({177, 57}, {6.5, 6.5}), 456.8407044970, 1e-9);
+    // Corners of half the sides leave the ellipse inside the rectangle.
+    EXPECT_NEAR(KRVRoundedRectArea({20, 10}, {10, 5}), KRVEllipseArea(10, 5), 1e-12);
+    EXPECT_NEAR(KRVRoundedRectLength({20, 10}, {10, 5}), KRVEllipsePerimeter(10, 5), 1e-12);
 }
 
 } // namespace

@@ -404,6 +404,19 @@ TEST(ShapeScripting, TheShapeCommandsMeasureAndSelect)
     const D shape = s.ref(ScriptedSection::pathOf(*rect));
     EXPECT_NEAR(*s.run(QStringLiteral("area"), shape).doubleValue(), 50, 1e-9);
     EXPECT_NEAR(*s.run(QStringLiteral("perimeter"), shape).doubleValue(), 30, 1e-9);
+    // Round corners are measured as drawn: a laser's cut length.
+    const auto rounded = s.make(QStringLiteral("rect"), {{"xOrigin", 0},
+                                                         {"yOrigin", 0},
+                                                         {"widthOfRectangle", 177},
+                                                         {"heightOfRectangle", 57},
+                                                         {"scriptingXRadius", 6.5},
+                                                         {"scriptingYRadius", 6.5}});
+    ASSERT_TRUE(rounded);
+    const D roundedShape = s.ref(ScriptedSection::pathOf(*rounded));
+    EXPECT_NEAR(*s.run(QStringLiteral("area"), roundedShape).doubleValue(),
+                177 * 57 - (4 - M_PI) * 6.5 * 6.5, 1e-9);
+    EXPECT_NEAR(*s.run(QStringLiteral("perimeter"), roundedShape).doubleValue(),
+                2 * (177 + 57) - 8 * 6.5 + 2 * M_PI * 6.5, 1e-9);
 
     EXPECT_EQ(s.get(ScriptedSection::pathOf(*rect) + QStringLiteral("/scriptingIsSelected"))
                   .booleanValue(),

@@ -1,5 +1,6 @@
 #include "ShapeTestSupport.h"
 
+#include "annotations/KRVText.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVTransformHelpers.h"
 #include "platform/AffineTransform.h"
@@ -7,11 +8,13 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
 #include "resources/SectionFixtures.h"
+#include "shapes/KRVImage.h"
 #include "shapes/KRVRectangle.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -379,12 +382,96 @@ TEST(RectangleModel, RoundedOnlyAnExactRectangleIsCurved)
     EXPECT_FALSE(derived.isCurved()) << "a subclass answers the flag";
 }
 
-TEST(RectangleModel, AreaAndLengthIgnoreTheCorners)
+// The length of an ellipse with half axes a and b, by the midpoint rule on its arc length
+// (which converges fast on a smooth periodic integrand).
+double ellipseLengthByIntegration(double a, double b)
 {
-    const auto shape = looseRectangle({{0, 0, 0}, {3, 4}});
-    shape->setRadiusOfX(1);
-    EXPECT_EQ(shape->areaOfShape(), 12);
-    EXPECT_EQ(shape->lengthOfShape(), 14);
+    constexpr int steps = 20000;
+    const double h = 2 * M_PI / steps;
+    double sum = 0;
+    for (int i = 0; i < steps; ++i) {
+        const double t = (i + 0.5) * h;
+        sum += std::hypot(a * std::sin(t), b * std::cos(t)) * h;
+    }
+    return sum;
+}
+
+// The area and the length of what is drawn: 177 × 57 with corners of 6.5 is 10052.73 mm² with
+// an outline of 456.84 mm, not 10089 and 468.
+TEST(RectangleModel, AreaAndLengthCountTheCornersAsDrawn)
+{
+    const double w = 177, h = 57;
+    // A rectangle of w × h whose corners are quarter ellipses of half axes rx and ry.
+    const auto rounded = [&](double rx, double ry) {
+        return std::pair{w * h - (4 - M_PI) * rx * ry,
+                         2 * (w + h) - 4 * (rx + ry) + ellipseLengthByIntegration(rx, ry)};
+    };
+    struct Row {
+        const char* name;
+        std::function<std::shared_ptr<KRVRectangle>()> make;
+        std::pair<double, double> areaAndLength;
+    };
+    const auto rectangle = [&](double rx, double ry, double angle = 0) {
+        auto shape = looseRectangle({{10, 20, 0}, {w, h}}, angle);
+        shape->setRadiusOfX(rx);
+        shape->setRadiusOfY(ry);
+        return shape;
+    };
+    const Row rows[] = {
+        {"square corners", [&] { return rectangle(0, 0); }, {w * h, 2 * (w + h)}},
+        {"round corners",
+         [&] { return rectangle(6.5, 6.5); },
+         {w * h - (4 - M_PI) * 6.5 * 6.5, 2 * (w + h) - 8 * 6.5 + 2 * M_PI * 6.5}},
+        {"elliptic corners", [&] { return rectangle(6.5, 3); }, rounded(6.5, 3)},
+        {"one radius alone draws square corners",
+         [&] { return rectangle(6.5, 0); },
+         {w * h, 2 * (w + h)}},
+        {"a negative radius draws square corners",
+         [&] { return rectangle(6.5, -3); },
+         {w * h, 2 * (w + h)}},
+        {"a radius past half the height is clamped to it", [&] { return rectangle(40, 40); },
+         rounded(40, 28.5)},
+        // Both clamped: the outline is the ellipse inside the rectangle.
+        {"both radii clamped",
+         [&] { return rectangle(100, 40); },
+         {M_PI * 88.5 * 28.5, ellipseLengthByIntegration(88.5, 28.5)}},
+        {"turned", [&] { return rectangle(6.5, 3, 30); }, rounded(6.5, 3)},
+        {"a picture, drawn square",
+         [&] {
+             auto picture = std::make_shared<KRVImage>();
+             picture->setRectangle({{10, 20, 0}, {w, h}});
+             picture->setRadiusOfX(6.5);
+             picture->setRadiusOfY(6.5);
+             return std::shared_ptr<KRVRectangle>(picture);
+         },
+         {w * h, 2 * (w + h)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto shape = row.make();
+        EXPECT_NEAR(shape->areaOfShape(), row.areaAndLength.first, 1e-9);
+        EXPECT_NEAR(shape->lengthOfShape(), row.areaAndLength.second, 1e-8);
+    }
+    EXPECT_NEAR(rectangle(6.5, 6.5)->areaOfShape(), 10052.73, 0.005);
+    EXPECT_NEAR(rectangle(6.5, 6.5)->lengthOfShape(), 456.84, 0.005);
+}
+
+// A text area's frame is rounded by radiusOfX times the section's scale, both ways.
+TEST(RectangleModel, ATextFramesAreaAndLengthCountItsRoundCorners)
+{
+    SectionDocument doc;
+    doc.section->setScaleFactor(2);
+    auto frame = std::make_shared<KRVText>();
+    frame->setSectionItem(doc.section);
+    const pf::UndoRegistrationPause pause(&doc.undo());
+    frame->setRectangle({{0, 0, 0}, {177, 57}});
+    frame->setRadiusOfX(3.25);
+    frame->setRadiusOfY(1);
+    EXPECT_NEAR(frame->areaOfShape(), 177 * 57 - (4 - M_PI) * 6.5 * 6.5, 1e-9);
+    EXPECT_NEAR(frame->lengthOfShape(), 2 * (177 + 57) - 8 * 6.5 + 2 * M_PI * 6.5, 1e-9);
+    frame->setRadiusOfX(0);
+    EXPECT_EQ(frame->areaOfShape(), 177 * 57);
+    EXPECT_EQ(frame->lengthOfShape(), 2 * (177 + 57));
 }
 
 TEST(RectangleModel, TextAndNumberForms)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using commandtest::BeepCounter;
@@ -316,4 +317,78 @@ TEST(CutoffCommand, AFailureShowsTheAlertAndChangesNothing)
     EXPECT_EQ(doc.shownAlerts.front().buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(doc.onLayer(), (ShapeList{good, broken}));
     EXPECT_FALSE(doc.undo().canUndo());
+}
+
+// A group is cut as the union of its closed members: members that overlap count once, a
+// member the line misses stands as it is beside the pieces, an open line goes with the group.
+TEST(CutoffCommand, AGroupIsCutAsTheUnionOfItsClosedMembers)
+{
+    struct Row {
+        const char* name;
+        std::function<ShapeList()> members;
+        double lineY;
+        std::size_t pieces; // 0: the group stays
+        double area;
+    };
+    const Row rows[] = {
+        {"members that overlap",
+         [] {
+             return ShapeList{squareShape(0, 0, 10, 10), squareShape(5, 0, 15, 10),
+                              polygonShape({{0, 20, 0}, {10, 30, 0}}, false)};
+         },
+         5, 2, 150},
+        {"a member the line misses",
+         [] {
+             return ShapeList{squareShape(0, 0, 10, 10), squareShape(30, 20, 40, 30)};
+         },
+         5, 3, 200},
+        {"a nested group",
+         [] {
+             return ShapeList{booleancommandtest::groupShape({squareShape(0, 0, 10, 10)}),
+                              squareShape(30, 0, 40, 10)};
+         },
+         5, 4, 200},
+        {"a group the line misses",
+         [] {
+             return ShapeList{squareShape(0, 0, 10, 10), squareShape(30, 0, 40, 10)};
+         },
+         50, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CutoffDocument doc;
+        const ShapeList members = row.members();
+        const auto group = booleancommandtest::groupShape(members);
+        // The pieces take the attributes of the first closed member.
+        std::shared_ptr<KRVShape> look = members.front();
+        while (const auto* inner = dynamic_cast<const KRVGroup*>(look.get()))
+            look = inner->children().front();
+        look->setStrokeColor(pf::Color(0.2, 0.4, 0.6));
+        doc.prepare({group}, {-5, row.lineY, 0}, {45, row.lineY, 0});
+        BeepCounter beeps;
+        KRVCutoffOperationCommand command;
+        doc.run(command);
+        EXPECT_EQ(beeps.beeps, 0);
+        EXPECT_TRUE(doc.shownAlerts.empty());
+        const ShapeList pieces = doc.onLayer();
+        if (row.pieces == 0) {
+            EXPECT_EQ(pieces, ShapeList{group});
+            EXPECT_FALSE(doc.undo().canUndo());
+            continue;
+        }
+        ASSERT_EQ(pieces.size(), row.pieces);
+        double total = 0;
+        for (const auto& piece : pieces) {
+            EXPECT_TRUE(dynamic_cast<const KRVPolygon*>(piece.get()));
+            EXPECT_EQ(piece->strokeColor(), look->strokeColor());
+            EXPECT_EQ(piece->layerItem(), group->layerItem());
+            total += piece->areaOfShape();
+        }
+        EXPECT_NEAR(total, row.area, 1e-2);
+        EXPECT_EQ(doc.selected(), pieces);
+        doc.undo().undo();
+        EXPECT_EQ(doc.onLayer(), ShapeList{group});
+        EXPECT_EQ(group->children(), members);
+        EXPECT_FALSE(doc.undo().canUndo());
+    }
 }

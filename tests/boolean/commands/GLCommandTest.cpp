@@ -29,18 +29,13 @@ using commandtest::ViewDocument;
 namespace {
 
 using booleancommandtest::BooleanDocument;
+using booleancommandtest::circleShape;
+using booleancommandtest::holesOf;
+using booleancommandtest::placeOf;
 using booleancommandtest::polygonShape;
+using booleancommandtest::roads;
 using booleancommandtest::ShapeList;
 using booleancommandtest::squareShape;
-
-std::size_t holesOf(const KRVShape& shape)
-{
-    if (const auto* p = dynamic_cast<const KRVPolygon*>(&shape))
-        return p->hasInside() ? p->insideLines()->size() : 0;
-    if (const auto* s = dynamic_cast<const KRVSpline*>(&shape))
-        return s->insideCurves().size();
-    return 0;
-}
 
 double areaOf(const ShapeList& shapes)
 {
@@ -49,16 +44,6 @@ double areaOf(const ShapeList& shapes)
         sum += shape->areaOfShape();
     return sum;
 }
-
-// Both roads: the outline engine ("defaultGLOperation" YES) and the other engine (NO), with
-// how far a result's area may stray: the other engine gives its results on its grid (a
-// thousandth of the section's scale), on the turned drawing.
-struct Road {
-    const char* name;
-    bool outlineEngine;
-    double areaTolerance; // mm² for a 10 mm square
-};
-const Road roads[] = {{"outline engine", true, 1e-6}, {"other engine", false, 0.05}};
 
 std::shared_ptr<KRVSpline> splineSquare(double x0, double y0, double x1, double y1)
 {
@@ -75,32 +60,6 @@ std::shared_ptr<KRVSpline> splineSquare(double x0, double y0, double x1, double 
     auto shape = std::make_shared<KRVSpline>();
     shape->setOutCurve(curves);
     return shape;
-}
-
-std::shared_ptr<KRVCircle> circleShape(double x, double y, double diameter)
-{
-    auto circle = std::make_shared<KRVCircle>();
-    circle->setRectangle({{x, y, 0}, {diameter, diameter}});
-    return circle;
-}
-
-// Every coordinate that says where a shape lies: its four points, a polygon's lines and a
-// spline's anchors with their handles.
-std::vector<KRVPoint> placeOf(const KRVShape& shape)
-{
-    std::vector<KRVPoint> points(shape.p().begin(), shape.p().end());
-    if (const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape)) {
-        const auto& line = polygon->outLine()->vertexes();
-        points.insert(points.end(), line.begin(), line.end());
-    }
-    if (const auto* spline = dynamic_cast<const KRVSpline*>(&shape)) {
-        for (const auto& anchor : spline->outCurve()->curves()) {
-            points.push_back(anchor->control1Point());
-            points.push_back(anchor->curveToPoint());
-            points.push_back(anchor->control2Point());
-        }
-    }
-    return points;
 }
 
 } // namespace
@@ -234,18 +193,32 @@ TEST(GLCommand, ACutterInsideLeavesOneShapeWithAHole)
         }
 }
 
-TEST(GLCommand, AnEmptyResultLeavesTheSourcesSilently)
+// A command that would give nothing, or give back what was there, changes nothing: no source
+// goes whose area does not go into the result.
+TEST(GLCommand, AnEmptyResultOrACutterThatTakesNothingLeavesTheSourcesSilently)
 {
     struct Case {
         const char* name;
-        std::shared_ptr<KRVPolygon> a, b;
+        std::shared_ptr<KRVShape> a, b;
         std::function<std::unique_ptr<KRVGLCommand>()> make;
+    };
+    const auto subtract = [] { return std::make_unique<KRVSubtractOperationCommand>(); };
+    const auto subtractKeeping = [] {
+        return std::make_unique<KRVSubtractWithRemainOperationCommand>();
     };
     const Case cases[] = {
         {"the larger shape taken from the smaller", squareShape(0, 0, 10, 10),
-         squareShape(2, 2, 6, 6), [] { return std::make_unique<KRVSubtractOperationCommand>(); }},
+         squareShape(2, 2, 6, 6), subtract},
         {"disjoint shapes intersected", squareShape(0, 0, 10, 10), squareShape(20, 0, 30, 10),
          [] { return std::make_unique<KRVIntersectOperationCommand>(); }},
+        {"a cutter apart", squareShape(20, 0, 30, 10), squareShape(0, 0, 10, 10), subtract},
+        {"a cutter apart, kept", squareShape(20, 0, 30, 10), squareShape(0, 0, 10, 10),
+         subtractKeeping},
+        {"a cutter touching an edge", squareShape(10, 2, 20, 8), squareShape(0, 0, 10, 10),
+         subtract},
+        {"a group cutter apart",
+         booleancommandtest::groupShape({squareShape(20, 0, 30, 10), circleShape(40, 0, 10)}),
+         squareShape(0, 0, 10, 10), subtract},
     };
     for (const auto& [road, outlineEngine, tolerance] : roads)
         for (const Case& c : cases) {

@@ -197,6 +197,19 @@ TEST_F(InspectorPanelTest, OneShapeShowsItsSizesAreaInSquareMetresAndLengthInMet
     EXPECT_TRUE(inspector.fillColorWell().isEnabled());
 }
 
+// A plate of 177 × 57 with corners of 6.5: 10052.73 mm² and 456.84 mm of outline, as drawn.
+TEST_F(InspectorPanelTest, ARoundedRectangleShowsTheAreaAndLengthOfItsRoundCorners)
+{
+    const auto plate = add({{0, 0, 0}, {177, 57}}, layerA);
+    plate->setRadiusOfX(6.5);
+    plate->setRadiusOfY(6.5);
+    undo().removeAllActions();
+    select({plate});
+    // Square metres and metres as the fields round them, not 0.010089 and 0.468.
+    EXPECT_EQ(inspector.areaField().text(), QStringLiteral("0.010053"));
+    EXPECT_EQ(inspector.lengthField().text(), QStringLiteral("0.4568"));
+}
+
 TEST_F(InspectorPanelTest, NothingSelectedEmptiesAndDisablesEveryControl)
 {
     select({add({{0, 0, 0}, {10, 10}}, layerA)});
