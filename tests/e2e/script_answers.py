@@ -21,9 +21,11 @@ print or the error it must end with:
   its own;
 - a move, a scaling or a make whose result would leave the sheet is refused and changes nothing:
   the saved drawing read back holds the rect where it was;
-- a point or anchor given to the outline commands beyond the sheet (1e308), or that is no two
-  (six) finite numbers ("abc", "inf", three numbers), is refused and the outline keeps its
-  points and bounds;
+- a point or anchor given to the outline commands beyond the sheet (1e308, also only a
+  control point of the anchor), or that is no two (six) finite numbers ("abc", "inf", three
+  numbers, an anchor of seven), is refused and the outline keeps its points and bounds; an
+  insertion at a place outside the outline (99, -1, one past the count) answers -1719 saying
+  the places it takes, and changes nothing; 0 goes first and the count last;
 - deleting a whole list (a sheet's strings) deletes every element of it;
 - a gradient given as data to one shape, read back, and set on a second (by tralm-script) and
   a third (by Python, as the bus gave it) is the gradient given: plistlib finds the same
@@ -545,8 +547,31 @@ def check_points_that_are_no_points(tool):
          no_anchor),
         ("an anchor of three numbers", ["insertAnchor", spline, "withAnchor=(1, 2, 3)"],
          no_anchor),
+        ("an anchor whose incoming control is beyond the sheet",
+         ["addAnchor", spline, "withAnchor=(1e308, 0, 0, 0, 0, 0)"],
+         beyond_the_sheet("The addAnchor command")),
+        ("an anchor of seven numbers", ["addAnchor", spline, "withAnchor=(1, 2, 3, 4, 5, 6, 7)"],
+         no_anchor),
         ("the spline keeps its anchors", ["count", f"{spline}/anchors"], "3"),
         ("and its bounds", ["get", f"{spline}/scriptingBounds"], curve_bounds),
+    ])
+    points_outside = ("The index {} is not inside an outline of 3 points: \"at\" takes 0 to "
+                      "3.")
+    run_rows(tool, [
+        (f"a point inserted at {at}", ["insertPoint", polygon, "withPoint=(3, 4)", f"at={at}"],
+         Error(-1719, points_outside.format(at))) for at in (99, -1, 4)
+    ] + [
+        ("an anchor inserted past the end",
+         ["insertAnchor", spline, "withAnchor=(1, 2, 3, 4, 5, 6)", "at=4"],
+         Error(-1719, "The index 4 is not inside an outline of 3 anchors: \"at\" takes 0 to "
+                      "3.")),
+        ("the polygon keeps its points", ["get", f"{polygon}/xCoordinate"], "(0, 10, 10)"),
+        ("the spline keeps its anchors", ["count", f"{spline}/anchors"], "3"),
+        ("a point inserted first", ["insertPoint", polygon, "withPoint=(3, 4)", "at=0"], ""),
+        ("goes first", ["get", f"{polygon}/xCoordinate"], "(3, 0, 10, 10)"),
+        ("a point inserted at the count", ["insertPoint", polygon, "withPoint=(5, 6)", "at=4"],
+         ""),
+        ("goes last", ["get", f"{polygon}/xCoordinate"], "(3, 0, 10, 10, 5)"),
     ])
 
 
