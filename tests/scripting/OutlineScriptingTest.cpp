@@ -119,13 +119,36 @@ TEST(OutlineScripting, ARefusedMakeAddsNothing)
         const char* className;
         QVariantMap properties;
         qint32 error;
+        // The error's text, where it says what to put right; not compared when null.
+        const char* text = nullptr;
     } rows[] = {
         {"line without yEnd", "line", {{"xStart", 0.0}, {"yStart", 0.0}, {"xEnd", 1.0}}, -10008},
         {"polygon without y", "polygon", {{"xCoordinate", QVariantList{0.0, 1.0, 2.0}}}, -10008},
         {"polygon with lists of two lengths",
          "polygon",
          {{"xCoordinate", QVariantList{1.0, 2.0, 3.0}}, {"yCoordinate", QVariantList{1.0, 2.0}}},
-         -10008},
+         -10008,
+         "your properties is insufficiency: xCoordinate is 3 long and yCoordinate 2: each point "
+         "takes an x and a y."},
+        {"label with lists of two lengths",
+         "label",
+         {{"xCoordinate", QVariantList{1.0, 2.0}}, {"yCoordinate", QVariantList{1.0, 2.0, 3.0}}},
+         -10008,
+         "your properties is insufficiency: xCoordinate is 2 long and yCoordinate 3: each point "
+         "takes an x and a y."},
+        {"spline with lists of two lengths",
+         "spline",
+         {{"xCoordinate", QVariantList{0.0, 1.0, 2.0, 3.0}}, {"yCoordinate", QVariantList{0.0}}},
+         -10008,
+         "your properties is insufficiency: xCoordinate is 4 long and yCoordinate 1: each point "
+         "takes an x and a y."},
+        {"spline of lists no anchors make",
+         "spline",
+         {{"xCoordinate", QVariantList{0.0, 1.0, 2.0, 3.0, 4.0}},
+          {"yCoordinate", QVariantList{0.0, 1.0, 2.0, 3.0, 4.0}}},
+         -10008,
+         "your properties is insufficiency: xCoordinate and yCoordinate are 5 long: a spline "
+         "takes 2 of each for one anchor, 3k - 2 for k anchors, or 3k + 1 closed by a curve."},
         {"spline without y", "spline", {{"xCoordinate", QVariantList{0.0, 1.0}}}, -10008},
         {"line with a text among its numbers",
          "line",
@@ -166,6 +189,9 @@ TEST(OutlineScripting, ARefusedMakeAddsNothing)
         const bool couldUndo = undo.canUndo();
         EXPECT_FALSE(s.make(QLatin1String(row.className), row.properties));
         EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
+        if (row.text) {
+            EXPECT_EQ(s.errorText, QLatin1String(row.text));
+        }
         EXPECT_EQ(s.section->shapes().size(), before);
         EXPECT_EQ(undo.canUndo(), couldUndo) << "no step to undo";
     }
