@@ -39,8 +39,13 @@ print or the error it must end with:
 - the Dictionary names the class each class extends;
 - a part of the hatch "Cross-hatch" refuses a line width or dash code that none of the
   drawing's items carries, and keeps its own; it answers uniqueID as every item does; and
-  makeShapeWithText refuses such a code too, adding nothing;
-- a make whose record lacks values names the class and what it lacks;
+  makeShapeWithText refuses such a code too, adding nothing, and a code that is no whole
+  number ("abc", 2.5), given to it or inside a record of its text, and a record's code that
+  none carries;
+- a make whose record lacks values names the class and what it lacks, and one of coordinate
+  lists of two lengths (or of a length no spline has) names the lists and their lengths;
+- the print settings answer their identifier as items do, the same each time, and their
+  entries by path;
 - `tralm-script --help` prints the usage and ends with 0 on the program's bus, and without any
   bus (no DBUS_SESSION_BUS_ADDRESS).
 
@@ -467,7 +472,34 @@ def check_make_lacking_values(tool):
          ["make", "new=hatchPart", 'at=ref(documents[1]/hatches["Cross-hatch"]/hatchValues)',
           "withProperties={scriptingDegree = 30; scriptingOffset = 0;}"],
          Error(-10008, "your properties is insufficiency: a hatch part needs scriptingPitch.")),
+        ("a polygon made of lists of two lengths",
+         ["make", "new=polygon", f"at=ref({SHEET})",
+          "withProperties={xCoordinate = (0, 10, 10); yCoordinate = (0, 0);}"],
+         Error(-10008, "your properties is insufficiency: xCoordinate is 3 long and yCoordinate "
+                       "2: each point takes an x and a y.")),
+        ("a spline made of lists no anchors make",
+         ["make", "new=spline", f"at=ref({SHEET})",
+          "withProperties={xCoordinate = (0, 10, 10, 3, 4); yCoordinate = (0, 0, 3, 4, 5);}"],
+         Error(-10008, "your properties is insufficiency: xCoordinate and yCoordinate are 5 "
+                       "long: a spline takes 2 of each for one anchor, 3k - 2 for k anchors, or "
+                       "3k + 1 closed by a curve.")),
     ])
+
+
+def check_print_settings(tool):
+    """The print settings answer their identifier as items do, the same each time, and their
+    entries by path; set by path, the record read whole shows the change."""
+    settings = "documents[1]/scriptingPrintInfo"
+    identifier = ws.script(tool, "get", f"{settings}/uniqueID")
+    assert identifier.startswith("SSO-"), identifier
+    assert identifier != ws.script(tool, "get", "documents[1]/uniqueID")
+    run_rows(tool, [
+        ("the print settings keep their identifier", ["get", f"{settings}/uniqueID"],
+         identifier),
+        ("a margin set by path", ["set", f"{settings}/NSLeftMargin", "to=36"], ""),
+        ("is read by path", ["get", f"{settings}/NSLeftMargin"], "36"),
+    ])
+    assert "pLmg = 36;" in ws.script(tool, "get", settings)
 
 
 def check_usage(tool):
@@ -685,6 +717,7 @@ def main():
             check_hatch_part(tool)
             check_make_shapes_with_text_codes(tool)
             check_make_lacking_values(tool)
+            check_print_settings(tool)
             check_usage(tool)
 
             opened = ws.script(tool, "open", os.path.join(work, "survey_plan.sfc"))
