@@ -4,6 +4,7 @@
 #include "annotations/KRVText.h"
 #include "app/KRVDocument.h"
 #include "curves/KRVAnchor.h"
+#include "curves/KRVVertexes.h"
 #include "resources/KRVSectionItem.h"
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
@@ -230,15 +231,27 @@ std::optional<KRVPoint> pointArgument(KRVScriptCommand& command, const QString& 
     return KRVMakePoint(*x, *y);
 }
 
-// An anchor a script gives; none, with -1700 set, when it cannot be read.
+// An anchor a script gives: none, with -1700 set, when it cannot be read (not exactly six
+// finite numbers), and with -10007 set when its point or either control point lies beyond the
+// sheet. A control point far out may leave the drawn curve's bounds small, but the drawing
+// stores it and the exchange formats cannot write it.
 std::shared_ptr<KRVAnchor> anchorArgument(KRVScriptCommand& command, const QString& key)
 {
     if (!command.hasArgument(key))
         return nullptr;
     auto anchor = KRVScriptingKRVAnchorWithDescriptor(command.argument(key));
-    if (!anchor)
+    if (!anchor) {
         command.setScriptError(KRVScriptCommand::errorCoercionFailed,
                                QStringLiteral("An anchor is a list of six finite numbers."));
+        return nullptr;
+    }
+    for (const KRVPoint point :
+         {anchor->control1Point(), anchor->curveToPoint(), anchor->control2Point()}) {
+        if (!KRVIsPointInSheetRange(point)) {
+            KRVSetScriptOutOfSheetRange(QStringLiteral("The %1 command").arg(command.name()));
+            return nullptr;
+        }
+    }
     return anchor;
 }
 
@@ -263,6 +276,29 @@ std::optional<long> indexArgument(KRVScriptCommand& command)
         KRVScriptCommand::errorCoercionFailed,
         QStringLiteral("The %1 command takes a whole number at \"at\".").arg(command.name()));
     return std::nullopt;
+}
+
+// Where an insertion goes in an outline of `count` points or anchors (`elements`, plural): the
+// 0-based place under "at", 0 when absent, `count` to append. A place outside 0 to `count`
+// sets -1719 saying the range, as a text range outside its text does; none then (also for a
+// place that is no whole number, with -1700 set), and the caller changes nothing.
+std::optional<unsigned long> insertionIndexArgument(KRVScriptCommand& command, unsigned long count,
+                                                    const QString& elements)
+{
+    const std::optional<long> index = indexArgument(command);
+    if (command.scriptErrorNumber() != 0)
+        return std::nullopt;
+    const long at = index.value_or(0);
+    if (at < 0 || static_cast<unsigned long>(at) > count) {
+        command.setScriptError(KRVScriptCommand::errorInvalidIndex,
+                               QStringLiteral("The index %1 is not inside an outline of %2 %3: "
+                                              "\"at\" takes 0 to %2.")
+                                   .arg(at)
+                                   .arg(count)
+                                   .arg(elements));
+        return std::nullopt;
+    }
+    return static_cast<unsigned long>(at);
 }
 
 // A text command: on a text area, or on the text of a string, dimension, leader note or
@@ -362,9 +398,12 @@ void KRVApplication::registerShapeScriptCommandHandlers()
         QStringLiteral("insertPoint"),
         outlineCommand<KRVPolygon>([](KRVPolygon& polygon, KRVScriptCommand& command) {
             const auto point = pointArgument(command, QStringLiteral("withPoint"));
-            const auto index = indexArgument(command);
-            if (point && command.scriptErrorNumber() == 0)
-                polygon.insertPointScriptingCommand(*point, index.value_or(0));
+            if (!point)
+                return;
+            const auto index = insertionIndexArgument(command, polygon.outLine()->count(),
+                                                      QStringLiteral("points"));
+            if (index)
+                polygon.insertPointScriptingCommand(*point, long(*index));
         }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("removePoint"),
@@ -382,9 +421,12 @@ void KRVApplication::registerShapeScriptCommandHandlers()
         QStringLiteral("insertAnchor"),
         outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
             auto anchor = anchorArgument(command, QStringLiteral("withAnchor"));
-            const auto index = indexArgument(command);
-            if (command.scriptErrorNumber() == 0)
-                spline.insertAnchorScriptingCommand(std::move(anchor), index.value_or(0));
+            if (!anchor)
+                return;
+            const auto index =
+                insertionIndexArgument(command, spline.countOfAnchors(), QStringLiteral("anchors"));
+            if (index)
+                spline.insertAnchorScriptingCommand(std::move(anchor), long(*index));
         }));
     KRVScriptCommand::registerHandler(
         QStringLiteral("removeAnchor"),

@@ -24,6 +24,7 @@ class KRVHatchItem;
 class KRVLayerItem;
 class KRVLineWidthItem;
 class KRVScriptCommand;
+class KRVScriptPrintSettings;
 class KRVSectionItem;
 class KRVShape;
 class QMimeData;
@@ -313,6 +314,8 @@ public:
     void insertValueAtIndex(const QVariant& value, long index, const QString& key) override;
     void removeValueAtIndex(long index, const QString& key) override;
     bool answersInvalidIndex(const QString& key) const override;
+    // The print settings under scriptingPrintInfo, made when a script first reaches them.
+    std::shared_ptr<pf::KeyValueCoding> objectOfRecord(const QString& key) const override;
 
     // "File" (a file URL or path) and "FileType" ('VEXO', 'SFC ' or 'P21 '): a copy is
     // written, the document keeps its file, name and changes. A form that cannot hold the
@@ -404,6 +407,7 @@ private:
     std::shared_ptr<KRVGeneralManager> m_generalManager;
     std::unique_ptr<KRVDrawWindowController> m_drawWindowController;
     pf::PrintInfo m_printInfo;
+    mutable std::shared_ptr<KRVScriptPrintSettings> m_scriptPrintSettings;
     bool m_printInfoFollowsPaperForm = false;
     std::optional<QVariantMap> m_documentValuesDic;
     std::optional<QString> m_dateOfDocument;

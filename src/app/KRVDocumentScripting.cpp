@@ -20,6 +20,7 @@
 #include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptErrorTexts.h"
+#include "scripting/KRVScriptPrintSettings.h"
 #include "scripting/KRVScriptRecords.h"
 #include "scripting/KRVScriptUndoGroups.h"
 #include "view/KRVDrawWindowController.h"
@@ -407,6 +408,17 @@ void KRVDocument::removeValueAtIndex(long index, const QString& key)
 bool KRVDocument::answersInvalidIndex(const QString& key) const
 {
     return key == sectionsKey || key == dashesKey;
+}
+
+std::shared_ptr<pf::KeyValueCoding> KRVDocument::objectOfRecord(const QString& key) const
+{
+    if (key != QLatin1String("scriptingPrintInfo"))
+        return nullptr;
+    // Made once, so that the settings keep their identifier as every item does.
+    if (!m_scriptPrintSettings)
+        m_scriptPrintSettings = std::make_shared<KRVScriptPrintSettings>(
+            std::const_pointer_cast<KRVDocument>(shared_from_this()));
+    return m_scriptPrintSettings;
 }
 
 KRVScriptDescriptor KRVDocument::handleSaveScriptCommand(KRVScriptCommand& command)

@@ -424,7 +424,8 @@ KRVScriptingKRVAnchorWithDescriptor(const KRVScriptDescriptor& descriptor)
     }
     if (!descriptor.isList())
         return nullptr;
-    if (descriptor.count() < 6)
+    // A seventh number is a mistake, not something to leave out.
+    if (descriptor.count() != 6)
         return nullptr;
     // Each a finite number, or a text that reads wholly as one: "abc" is no 0.
     double numbers[6];

@@ -105,8 +105,8 @@ std::optional<KRVScriptDescriptor> KRVScriptingKRVRecordDescriptor(const QVarian
 
 // Anchors.
 // 'cfst': the anchor's text form; 'list': first control point (items 1, 2), curve point (3,
-// 4), second control point (5, 6), z = 0; fewer than 6 items, or one of the six that is no
-// finite number (nor a text that reads wholly as one), give none.
+// 4), second control point (5, 6), z = 0; a list of other than 6 items, or one of the six
+// that is no finite number (nor a text that reads wholly as one), gives none.
 std::shared_ptr<KRVAnchor>
 KRVScriptingKRVAnchorWithDescriptor(const KRVScriptDescriptor& descriptor);
 KRVScriptDescriptor KRVScriptingKRVAnchorDescriptor(const KRVAnchor& anchor);

@@ -20,6 +20,7 @@
 #include "scripting/KRVScriptConversions.h"
 #include "scripting/KRVScriptDefinition.h"
 #include "scripting/KRVScriptErrorTexts.h"
+#include "scripting/KRVScriptPrintSettings.h"
 #include "shapes/KRVShape.h"
 
 #include <cmath>
@@ -101,6 +102,8 @@ QString classNameOfObject(const pf::KeyValueCoding& object)
         return QStringLiteral("gradientValue");
     if (dynamic_cast<const KRVScriptingDocument*>(&object))
         return QStringLiteral("document");
+    if (dynamic_cast<const KRVScriptPrintSettings*>(&object))
+        return QStringLiteral("printSettings");
     if (dynamic_cast<const KRVApplication*>(&object))
         return QStringLiteral("application");
     return QString();

@@ -1,5 +1,6 @@
 #include "scripting/KRVScriptSheetRange.h"
 
+#include "geometry/KRVPoint.h"
 #include "platform/AffineTransform.h"
 #include "platform/UndoManager.h"
 #include "scripting/KRVScriptCommand.h"
@@ -22,6 +23,11 @@ bool KRVIsRectInSheetRange(const KRVRect& bounds)
            isInSheet(bounds.size.width) && isInSheet(bounds.size.height) &&
            isInSheet(bounds.origin.x + bounds.size.width) &&
            isInSheet(bounds.origin.y + bounds.size.height);
+}
+
+bool KRVIsPointInSheetRange(const KRVPoint& point)
+{
+    return isInSheet(point.x) && isInSheet(point.y);
 }
 
 void KRVSetScriptOutOfSheetRange(const QString& change)

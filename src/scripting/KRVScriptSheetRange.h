@@ -7,6 +7,7 @@
 #include <vector>
 
 class KRVShape;
+struct KRVPoint;
 struct KRVRect;
 namespace pf {
 class AffineTransform;
@@ -18,6 +19,8 @@ inline constexpr double KRVSheetCoordinateLimit = 1e15;
 
 // Whether every edge of the bounds is a finite number within the sheet's reach.
 bool KRVIsRectInSheetRange(const KRVRect& bounds);
+// Whether x and y are finite numbers within the sheet's reach.
+bool KRVIsPointInSheetRange(const KRVPoint& point);
 
 // Sets -10007 on the running script command: what `change` names would take a shape outside
 // the sheet's reach.

@@ -76,6 +76,11 @@ KRVScriptSpecifier::resolveContainer(pf::KeyValueCoding& application, int& error
     if (!container)
         return nullptr;
     std::shared_ptr<pf::KeyValueCoding> object = pf::objectFromVariant(*container);
+    // A record whose owner stands an object for it (a document's print settings) is reached
+    // through that object: its entries, and its identity as an item.
+    if (!object && m_container->m_form == Form::Property)
+        if (const auto owner = m_container->resolveContainer(application, error, failure))
+            object = KRVScriptContainer::objectOfRecord(*owner, m_container->m_key);
     if (!object) {
         error = KRVScriptCommand::errorNoSuchObject;
         failure = QStringLiteral("%1 is a value, not an object with properties or lists")

@@ -94,6 +94,18 @@ bool KRVScriptContainer::answersInvalidIndex(const pf::KeyValueCoding& container
     return own && own->answersInvalidIndex(key);
 }
 
+std::shared_ptr<pf::KeyValueCoding> KRVScriptContainer::objectOfRecord(const QString&) const
+{
+    return nullptr;
+}
+
+std::shared_ptr<pf::KeyValueCoding>
+KRVScriptContainer::objectOfRecord(const pf::KeyValueCoding& container, const QString& key)
+{
+    auto* own = dynamic_cast<const KRVScriptContainer*>(&container);
+    return own ? own->objectOfRecord(key) : nullptr;
+}
+
 QVariant KRVScriptContainer::valueAtIndex(const pf::KeyValueCoding& container, long index,
                                           const QString& key)
 {

@@ -39,6 +39,10 @@ public:
     // Whether an index outside the list under the key is an invalid index (-1719) rather
     // than a missing object (-1728).
     virtual bool answersInvalidIndex(const QString& key) const;
+    // The object through which scripts reach the entries of the record the property under the
+    // key answers (a document's print settings), as they reach an object's properties; none by
+    // default: a record is a value.
+    virtual std::shared_ptr<pf::KeyValueCoding> objectOfRecord(const QString& key) const;
 
     // The accessors of any object: its own when it is a KRVScriptContainer, else the
     // defaults above.
@@ -50,6 +54,8 @@ public:
                                       const QString& key);
     static long countOfValues(const pf::KeyValueCoding& container, const QString& key);
     static bool answersInvalidIndex(const pf::KeyValueCoding& container, const QString& key);
+    static std::shared_ptr<pf::KeyValueCoding> objectOfRecord(const pf::KeyValueCoding& container,
+                                                              const QString& key);
 
 protected:
     KRVScriptContainer() = default;

@@ -21,9 +21,11 @@ print or the error it must end with:
   its own;
 - a move, a scaling or a make whose result would leave the sheet is refused and changes nothing:
   the saved drawing read back holds the rect where it was;
-- a point or anchor given to the outline commands beyond the sheet (1e308), or that is no two
-  (six) finite numbers ("abc", "inf", three numbers), is refused and the outline keeps its
-  points and bounds;
+- a point or anchor given to the outline commands beyond the sheet (1e308, also only a
+  control point of the anchor), or that is no two (six) finite numbers ("abc", "inf", three
+  numbers, an anchor of seven), is refused and the outline keeps its points and bounds; an
+  insertion at a place outside the outline (99, -1, one past the count) answers -1719 saying
+  the places it takes, and changes nothing; 0 goes first and the count last;
 - deleting a whole list (a sheet's strings) deletes every element of it;
 - a gradient given as data to one shape, read back, and set on a second (by tralm-script) and
   a third (by Python, as the bus gave it) is the gradient given: plistlib finds the same
@@ -37,8 +39,13 @@ print or the error it must end with:
 - the Dictionary names the class each class extends;
 - a part of the hatch "Cross-hatch" refuses a line width or dash code that none of the
   drawing's items carries, and keeps its own; it answers uniqueID as every item does; and
-  makeShapeWithText refuses such a code too, adding nothing;
-- a make whose record lacks values names the class and what it lacks;
+  makeShapeWithText refuses such a code too, adding nothing, and a code that is no whole
+  number ("abc", 2.5), given to it or inside a record of its text, and a record's code that
+  none carries;
+- a make whose record lacks values names the class and what it lacks, and one of coordinate
+  lists of two lengths (or of a length no spline has) names the lists and their lengths;
+- the print settings answer their identifier as items do, the same each time, and their
+  entries by path;
 - `tralm-script --help` prints the usage and ends with 0 on the program's bus, and without any
   bus (no DBUS_SESSION_BUS_ADDRESS).
 
@@ -436,6 +443,17 @@ def check_make_shapes_with_text_codes(tool):
         ("makeShapeWithText with dash 99", ["makeShapeWithText", SHEET, shapes, "dashCode=99"],
          Error(-10007, "code is out of range: dashCode takes the codes 1 to 15, not 99.")),
         ("adds no shape", ["count", f"{SHEET}/rects"], rects),
+        ("with line width abc", ["makeShapeWithText", SHEET, shapes, "lineWidthCode=abc"],
+         Error(-1700, "lineWidthCode takes a whole number, not the text \"abc\".")),
+        ("with line width 2.5", ["makeShapeWithText", SHEET, shapes, "lineWidthCode=2.5"],
+         Error(-1700, "lineWidthCode takes a whole number, not the number 2.5.")),
+        ("a record of line width 99",
+         ["makeShapeWithText", SHEET, 'withProperties="({class = rect; lineWidthCode = 99;})"'],
+         Error(-10007, "code is out of range: lineWidthCode takes the codes 1 to 9, not 99.")),
+        ("a record of dash abc",
+         ["makeShapeWithText", SHEET, 'withProperties="({class = rect; dashCode = abc;})"'],
+         Error(-1700, "dashCode takes a whole number, not the text \"abc\".")),
+        ("adds no shape", ["count", f"{SHEET}/rects"], rects),
         ("with dash 2", ["makeShapeWithText", SHEET, shapes, "dashCode=2"], ""),
         ("adds its shape", ["count", f"{SHEET}/rects"], str(int(rects) + 1)),
         ("with that dash", ["get", f"{SHEET}/rects[-1]/scriptingDashCode"], "2"),
@@ -454,7 +472,34 @@ def check_make_lacking_values(tool):
          ["make", "new=hatchPart", 'at=ref(documents[1]/hatches["Cross-hatch"]/hatchValues)',
           "withProperties={scriptingDegree = 30; scriptingOffset = 0;}"],
          Error(-10008, "your properties is insufficiency: a hatch part needs scriptingPitch.")),
+        ("a polygon made of lists of two lengths",
+         ["make", "new=polygon", f"at=ref({SHEET})",
+          "withProperties={xCoordinate = (0, 10, 10); yCoordinate = (0, 0);}"],
+         Error(-10008, "your properties is insufficiency: xCoordinate is 3 long and yCoordinate "
+                       "2: each point takes an x and a y.")),
+        ("a spline made of lists no anchors make",
+         ["make", "new=spline", f"at=ref({SHEET})",
+          "withProperties={xCoordinate = (0, 10, 10, 3, 4); yCoordinate = (0, 0, 3, 4, 5);}"],
+         Error(-10008, "your properties is insufficiency: xCoordinate and yCoordinate are 5 "
+                       "long: a spline takes 2 of each for one anchor, 3k - 2 for k anchors, or "
+                       "3k + 1 closed by a curve.")),
     ])
+
+
+def check_print_settings(tool):
+    """The print settings answer their identifier as items do, the same each time, and their
+    entries by path; set by path, the record read whole shows the change."""
+    settings = "documents[1]/scriptingPrintInfo"
+    identifier = ws.script(tool, "get", f"{settings}/uniqueID")
+    assert identifier.startswith("SSO-"), identifier
+    assert identifier != ws.script(tool, "get", "documents[1]/uniqueID")
+    run_rows(tool, [
+        ("the print settings keep their identifier", ["get", f"{settings}/uniqueID"],
+         identifier),
+        ("a margin set by path", ["set", f"{settings}/NSLeftMargin", "to=36"], ""),
+        ("is read by path", ["get", f"{settings}/NSLeftMargin"], "36"),
+    ])
+    assert "pLmg = 36;" in ws.script(tool, "get", settings)
 
 
 def check_usage(tool):
@@ -545,8 +590,31 @@ def check_points_that_are_no_points(tool):
          no_anchor),
         ("an anchor of three numbers", ["insertAnchor", spline, "withAnchor=(1, 2, 3)"],
          no_anchor),
+        ("an anchor whose incoming control is beyond the sheet",
+         ["addAnchor", spline, "withAnchor=(1e308, 0, 0, 0, 0, 0)"],
+         beyond_the_sheet("The addAnchor command")),
+        ("an anchor of seven numbers", ["addAnchor", spline, "withAnchor=(1, 2, 3, 4, 5, 6, 7)"],
+         no_anchor),
         ("the spline keeps its anchors", ["count", f"{spline}/anchors"], "3"),
         ("and its bounds", ["get", f"{spline}/scriptingBounds"], curve_bounds),
+    ])
+    points_outside = ("The index {} is not inside an outline of 3 points: \"at\" takes 0 to "
+                      "3.")
+    run_rows(tool, [
+        (f"a point inserted at {at}", ["insertPoint", polygon, "withPoint=(3, 4)", f"at={at}"],
+         Error(-1719, points_outside.format(at))) for at in (99, -1, 4)
+    ] + [
+        ("an anchor inserted past the end",
+         ["insertAnchor", spline, "withAnchor=(1, 2, 3, 4, 5, 6)", "at=4"],
+         Error(-1719, "The index 4 is not inside an outline of 3 anchors: \"at\" takes 0 to "
+                      "3.")),
+        ("the polygon keeps its points", ["get", f"{polygon}/xCoordinate"], "(0, 10, 10)"),
+        ("the spline keeps its anchors", ["count", f"{spline}/anchors"], "3"),
+        ("a point inserted first", ["insertPoint", polygon, "withPoint=(3, 4)", "at=0"], ""),
+        ("goes first", ["get", f"{polygon}/xCoordinate"], "(3, 0, 10, 10)"),
+        ("a point inserted at the count", ["insertPoint", polygon, "withPoint=(5, 6)", "at=4"],
+         ""),
+        ("goes last", ["get", f"{polygon}/xCoordinate"], "(3, 0, 10, 10, 5)"),
     ])
 
 
@@ -649,6 +717,7 @@ def main():
             check_hatch_part(tool)
             check_make_shapes_with_text_codes(tool)
             check_make_lacking_values(tool)
+            check_print_settings(tool)
             check_usage(tool)
 
             opened = ws.script(tool, "open", os.path.join(work, "survey_plan.sfc"))

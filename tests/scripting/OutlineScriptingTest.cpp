@@ -119,13 +119,36 @@ TEST(OutlineScripting, ARefusedMakeAddsNothing)
         const char* className;
         QVariantMap properties;
         qint32 error;
+        // The error's text, where it says what to put right; not compared when null.
+        const char* text = nullptr;
     } rows[] = {
         {"line without yEnd", "line", {{"xStart", 0.0}, {"yStart", 0.0}, {"xEnd", 1.0}}, -10008},
         {"polygon without y", "polygon", {{"xCoordinate", QVariantList{0.0, 1.0, 2.0}}}, -10008},
         {"polygon with lists of two lengths",
          "polygon",
          {{"xCoordinate", QVariantList{1.0, 2.0, 3.0}}, {"yCoordinate", QVariantList{1.0, 2.0}}},
-         -10008},
+         -10008,
+         "your properties is insufficiency: xCoordinate is 3 long and yCoordinate 2: each point "
+         "takes an x and a y."},
+        {"label with lists of two lengths",
+         "label",
+         {{"xCoordinate", QVariantList{1.0, 2.0}}, {"yCoordinate", QVariantList{1.0, 2.0, 3.0}}},
+         -10008,
+         "your properties is insufficiency: xCoordinate is 2 long and yCoordinate 3: each point "
+         "takes an x and a y."},
+        {"spline with lists of two lengths",
+         "spline",
+         {{"xCoordinate", QVariantList{0.0, 1.0, 2.0, 3.0}}, {"yCoordinate", QVariantList{0.0}}},
+         -10008,
+         "your properties is insufficiency: xCoordinate is 4 long and yCoordinate 1: each point "
+         "takes an x and a y."},
+        {"spline of lists no anchors make",
+         "spline",
+         {{"xCoordinate", QVariantList{0.0, 1.0, 2.0, 3.0, 4.0}},
+          {"yCoordinate", QVariantList{0.0, 1.0, 2.0, 3.0, 4.0}}},
+         -10008,
+         "your properties is insufficiency: xCoordinate and yCoordinate are 5 long: a spline "
+         "takes 2 of each for one anchor, 3k - 2 for k anchors, or 3k + 1 closed by a curve."},
         {"spline without y", "spline", {{"xCoordinate", QVariantList{0.0, 1.0}}}, -10008},
         {"line with a text among its numbers",
          "line",
@@ -166,6 +189,9 @@ TEST(OutlineScripting, ARefusedMakeAddsNothing)
         const bool couldUndo = undo.canUndo();
         EXPECT_FALSE(s.make(QLatin1String(row.className), row.properties));
         EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
+        if (row.text) {
+            EXPECT_EQ(s.errorText, QLatin1String(row.text));
+        }
         EXPECT_EQ(s.section->shapes().size(), before);
         EXPECT_EQ(undo.canUndo(), couldUndo) << "no step to undo";
     }
@@ -235,13 +261,25 @@ TEST(OutlineScripting, PointCommandsEditTheOutlineAndRefuseBadPoints)
          "insertPoint",
          {{"withPoint", pointList({-5, -5})}, {"at", D::integer(4)}},
          triangle,
-         0},
+         -1719},
         {"insert at a negative index",
          false,
          "insertPoint",
          {{"withPoint", pointList({-5, -5})}, {"at", D::integer(-1)}},
          triangle,
+         -1719},
+        {"insert into a line at its count appends",
+         true,
+         "insertPoint",
+         {{"withPoint", pointList({-5, -5})}, {"at", D::integer(2)}},
+         {KRVMakePoint(0, 0), KRVMakePoint(10, 5), p},
          0},
+        {"insert into a line past its count",
+         true,
+         "insertPoint",
+         {{"withPoint", pointList({-5, -5})}, {"at", D::integer(3)}},
+         {KRVMakePoint(0, 0), KRVMakePoint(10, 5)},
+         -1719},
         {"add",
          false,
          "addPoint",
@@ -322,7 +360,13 @@ TEST(OutlineScripting, PointsAndAnchorsThatAreNoPointsOrBeyondTheSheetChangeNoth
         {"a word", texts({"abc", "0"}), texts({"abc", "0", "0", "0", "0", "0"}), -1700},
         {"a number with a word after it", texts({"12abc", "0"}),
          texts({"0", "0", "12abc", "0", "0", "0"}), -1700},
+        {"an incoming control beyond the sheet", texts({"1e308", "0"}),
+         texts({"1e308", "0", "0", "0", "0", "0"}), -10007},
+        {"an outgoing control past the sheet's reach", texts({"0", "1e15"}),
+         texts({"0", "0", "0", "0", "0", "1e15"}), -10007},
         {"three numbers", texts({"1", "2", "3"}), texts({"1", "2", "3"}), -1700},
+        {"a number too many", texts({"1", "2", "3"}), texts({"1", "2", "3", "4", "5", "6", "7"}),
+         -1700},
         {"one number", texts({"1"}), texts({"1"}), -1700},
     };
     const char* const commands[] = {"addPoint", "insertPoint", "addAnchor", "insertAnchor"};
@@ -414,11 +458,21 @@ TEST(OutlineScripting, AnchorsAreEditedByIndexAndByCommand)
          {{"withAnchor", anchor}, {"at", D::integer(2)}},
          {a0, a1, n, a2},
          0},
+        {"insert at the count appends",
+         "insertAnchor",
+         {{"withAnchor", anchor}, {"at", D::integer(3)}},
+         {a0, a1, a2, n},
+         0},
         {"insert past the count",
          "insertAnchor",
-         {{"withAnchor", anchor}, {"at", D::integer(9)}},
+         {{"withAnchor", anchor}, {"at", D::integer(4)}},
          {a0, a1, a2},
-         0},
+         -1719},
+        {"insert at a negative index",
+         "insertAnchor",
+         {{"withAnchor", anchor}, {"at", D::integer(-1)}},
+         {a0, a1, a2},
+         -1719},
         {"remove without at takes the last", "removeAnchor", {}, {a0, a1}, 0},
         {"remove at 1", "removeAnchor", {{"at", D::integer(1)}}, {a0, a2}, 0},
         {"remove at a text", "removeAnchor", {{"at", D::text("abc")}}, {a0, a1, a2}, -1700},

@@ -147,10 +147,12 @@ TEST(ScriptAnchors, ListsOfSixNumbersOrTheTextForm)
         five.appendItem(D::real(i));
     EXPECT_FALSE(KRVScriptingKRVAnchorWithDescriptor(five));
 
-    D seven = five;
-    seven.appendItem(D::real(6));
+    D six = five;
+    six.appendItem(D::real(6));
+    D seven = six;
     seven.appendItem(D::real(7));
-    const auto anchor = KRVScriptingKRVAnchorWithDescriptor(seven);
+    EXPECT_FALSE(KRVScriptingKRVAnchorWithDescriptor(seven)) << "a seventh number is no anchor's";
+    const auto anchor = KRVScriptingKRVAnchorWithDescriptor(six);
     ASSERT_TRUE(anchor);
     EXPECT_EQ(anchor->control1Point().x, 1);
     EXPECT_EQ(anchor->control1Point().y, 2);

@@ -200,6 +200,59 @@ TEST(ScriptDefinitionAccess, EveryClassNamesTheClassItExtends)
               QStringList({"printSettings", "item"}));
 }
 
+// The print settings are a record to read and set whole, and an item as the definition says:
+// a path through them answers an identifier of their own, a name and each listed entry, and a
+// change of an entry is a change of the document's settings.
+TEST(ScriptDefinitionAccess, ThePrintSettingsAnswerAsAnItemAndByTheirEntries)
+{
+    ScriptedSection s;
+    const QString documentPath = KRVScriptSpecifier::ofObject(s.document)->path();
+    const QString settings = documentPath + QStringLiteral("/scriptingPrintInfo");
+
+    const D identifier = s.get(settings + QStringLiteral("/uniqueID"));
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    ASSERT_TRUE(identifier.stringValue());
+    EXPECT_TRUE(identifier.stringValue()->startsWith(QStringLiteral("SSO-")));
+    EXPECT_NE(identifier, s.get(documentPath + QStringLiteral("/uniqueID")));
+    EXPECT_EQ(s.get(settings + QStringLiteral("/uniqueID")), identifier) << "kept, as an item's";
+    EXPECT_TRUE(s.get(settings + QStringLiteral("/propertyName")).stringValue());
+
+    for (const QString& className : KRVScriptClassesOfClassName(QStringLiteral("printSettings")))
+        for (const QString& key : propertiesOf(className).keys()) {
+            SCOPED_TRACE(key.toStdString());
+            s.get(settings + QStringLiteral("/") + key);
+            EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        }
+
+    s.set(settings + QStringLiteral("/NSLeftMargin"), D::real(36));
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(s.document.printInfo().leftMargin(), 36);
+    EXPECT_EQ(s.get(settings).itemForKeyword(KRVMakeFourCharCode("pLmg")).stringValue(),
+              QStringLiteral("36"));
+    EXPECT_EQ(s.get(settings + QStringLiteral("/NSLeftMargin")).doubleValue(), 36);
+
+    struct Row {
+        const char* name;
+        const char* key;
+        D value;
+        int error;
+    } refused[] = {
+        {"the identifier is read-only", "uniqueID", D::text("SSO-1-1"), -10003},
+        {"a key the settings do not list", "NSBogus", D::real(1), -1728},
+        {"a paper size that is no size", "NSPaperSize", D::text("abc"), -1700},
+    };
+    for (const Row& row : refused) {
+        SCOPED_TRACE(row.name);
+        const D before = s.get(settings);
+        s.set(settings + QStringLiteral("/") + QLatin1String(row.key), row.value);
+        EXPECT_EQ(s.errorNumber, row.error) << s.errorText.toStdString();
+        EXPECT_EQ(s.get(settings), before);
+    }
+    // A path through any other value names nothing.
+    s.get(s.sectionPath() + QStringLiteral("/scriptingVisibleRect/uniqueID"));
+    EXPECT_EQ(s.errorNumber, -1728);
+}
+
 // A command without a parameter the definition asks for does nothing and says which one and
 // what it takes; what a handler answers for a missing value of its own keeps its number.
 TEST(ScriptDefinitionAccess, ACommandLackingWhatTheDefinitionAsksIsRefusedNamingIt)

@@ -17,8 +17,15 @@ bool isAnchorListLength(qsizetype n)
 
 bool KRVCurves::setScriptingAnchorsFromxCoordinate(const QVariantList& xs, const QVariantList& ys)
 {
-    if (xs.size() != ys.size() || !isAnchorListLength(xs.size())) {
+    if (xs.size() != ys.size()) {
         KRVSetScriptError(-10008, QStringLiteral("your properties is insufficiency"));
+        return false;
+    }
+    if (!isAnchorListLength(xs.size())) {
+        KRVSetScriptPropertiesInsufficient(
+            QStringLiteral("xCoordinate and yCoordinate are %1 long: a spline takes 2 of each "
+                           "for one anchor, 3k - 2 for k anchors, or 3k + 1 closed by a curve.")
+                .arg(xs.size()));
         return false;
     }
     const auto at = [&](qsizetype i) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -45,17 +46,17 @@ QString codesInWords(std::vector<long> codes)
 
 // The item of the list carrying the code, by the code each item answers.
 template <class Item, class CodeOf>
-std::shared_ptr<Item> itemOfCode(const std::vector<std::shared_ptr<Item>>& items, long code,
+std::shared_ptr<Item> itemOfCode(const std::vector<std::shared_ptr<Item>>& items, double code,
                                  const QString& property, CodeOf codeOf)
 {
     std::vector<long> codes;
     for (const auto& item : items) {
         const long carried = codeOf(*item);
-        if (carried == code)
+        if (double(carried) == code)
             return item;
         codes.push_back(carried);
     }
-    KRVSetScriptCodeOutOfRange(property, codesInWords(std::move(codes)), double(code));
+    KRVSetScriptCodeOutOfRange(property, codesInWords(std::move(codes)), code);
     return nullptr;
 }
 
@@ -115,7 +116,7 @@ KRVScriptingLineWidthOfSxfCode(const std::shared_ptr<KRVGeneralManager>& general
 }
 
 std::shared_ptr<KRVDashItem>
-KRVScriptingDashToSet(const std::shared_ptr<KRVGeneralManager>& general, long code,
+KRVScriptingDashToSet(const std::shared_ptr<KRVGeneralManager>& general, double code,
                       const QString& property)
 {
     const auto dashes = general ? general->dashManager() : nullptr;
@@ -126,7 +127,7 @@ KRVScriptingDashToSet(const std::shared_ptr<KRVGeneralManager>& general, long co
 }
 
 std::shared_ptr<KRVLineWidthItem>
-KRVScriptingLineWidthToSet(const std::shared_ptr<KRVGeneralManager>& general, long code,
+KRVScriptingLineWidthToSet(const std::shared_ptr<KRVGeneralManager>& general, double code,
                            const QString& property)
 {
     const auto widths = general ? general->lineWidthManager() : nullptr;
@@ -134,6 +135,35 @@ KRVScriptingLineWidthToSet(const std::shared_ptr<KRVGeneralManager>& general, lo
         return nullptr;
     return itemOfCode(widths->items(), code, property,
                       [](const KRVLineWidthItem& width) { return width.lineWidthCode(); });
+}
+
+std::optional<double> KRVScriptCodeOfValue(const KRVScriptDescriptor& value,
+                                           const QString& property)
+{
+    const std::optional<double> code = value.doubleValue();
+    if (code && *code == std::trunc(*code))
+        return code;
+    if (KRVScriptCommand* command = KRVScriptCommand::currentCommand())
+        command->setScriptError(KRVScriptCommand::errorCoercionFailed,
+                                QStringLiteral("%1 takes a whole number, not %2.")
+                                    .arg(property, KRVScriptValueInWords(value)));
+    return std::nullopt;
+}
+
+std::shared_ptr<KRVDashItem>
+KRVScriptingDashOfValue(const std::shared_ptr<KRVGeneralManager>& general,
+                        const KRVScriptDescriptor& value, const QString& property)
+{
+    const std::optional<double> code = KRVScriptCodeOfValue(value, property);
+    return code ? KRVScriptingDashToSet(general, *code, property) : nullptr;
+}
+
+std::shared_ptr<KRVLineWidthItem>
+KRVScriptingLineWidthOfValue(const std::shared_ptr<KRVGeneralManager>& general,
+                             const KRVScriptDescriptor& value, const QString& property)
+{
+    const std::optional<double> code = KRVScriptCodeOfValue(value, property);
+    return code ? KRVScriptingLineWidthToSet(general, *code, property) : nullptr;
 }
 
 void KRVSetScriptCodeOutOfRange(const QString& property, const QString& accepted, double given)

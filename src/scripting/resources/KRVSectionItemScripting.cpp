@@ -265,26 +265,27 @@ KRVSectionItem::shapesFromTextScriptCommand(KRVScriptCommand& command)
 {
     const double xOffset = numberArgument(command, QStringLiteral("xOffset"), 0);
     const double yOffset = numberArgument(command, QStringLiteral("yOffset"), 0);
-    const long lineWidthCode = long(numberArgument(command, QStringLiteral("lineWidthCode"), -1));
-    const long dashCode = long(numberArgument(command, QStringLiteral("dashCode"), -1));
+    const QString lineWidthKey = QStringLiteral("lineWidthCode");
+    const QString dashKey = QStringLiteral("dashCode");
     const QString layerName =
         command.argument(QStringLiteral("layerName")).stringValue().value_or(QString());
     const KRVScriptDescriptor text = command.argument(QStringLiteral("withProperties"));
     if (text.isNull())
         return std::nullopt;
     const auto general = generalManager();
-    // A code no item carries is refused before anything is made, as a shape's own setters
-    // refuse it: the dash list would otherwise stand in its second item.
+    // A code that is no whole number, or that no item carries, is refused before anything is
+    // made, as a shape's own setters refuse it: the dash list would otherwise stand in its
+    // second item, "abc" in code 0 and 2.5 in code 2.
     std::shared_ptr<KRVLineWidthItem> lineWidth;
     std::shared_ptr<KRVDashItem> dash;
-    if (lineWidthCode != -1 && general && general->lineWidthManager()) {
+    if (command.hasArgument(lineWidthKey) && general && general->lineWidthManager()) {
         lineWidth =
-            KRVScriptingLineWidthToSet(general, lineWidthCode, QStringLiteral("lineWidthCode"));
+            KRVScriptingLineWidthOfValue(general, command.argument(lineWidthKey), lineWidthKey);
         if (!lineWidth)
             return std::nullopt;
     }
-    if (dashCode != -1 && general && general->dashManager()) {
-        dash = KRVScriptingDashToSet(general, dashCode, QStringLiteral("dashCode"));
+    if (command.hasArgument(dashKey) && general && general->dashManager()) {
+        dash = KRVScriptingDashOfValue(general, command.argument(dashKey), dashKey);
         if (!dash)
             return std::nullopt;
     }
@@ -308,7 +309,10 @@ KRVSectionItem::shapesFromTextScriptCommand(KRVScriptCommand& command)
         }
         auto shape = KRVShape::unArchiveShapeFromDictionary(record.toMap(), self, error);
         if (!shape) {
-            refuse(error);
+            // A record refused for one of its codes keeps the error its check set (-1700,
+            // -10007), as the same code given as an argument answers.
+            if (command.scriptErrorNumber() == 0)
+                refuse(error);
             return std::nullopt;
         }
         made.push_back(std::move(shape));

@@ -59,15 +59,12 @@ void KRVSetVertexesValueInDictionary(KRVVertexes& vertexes, const KRVShapeTextRe
         record.color(QStringLiteral("vertexes_strokeColor")).value_or(pf::Color::blackColor()));
     KRVGeneralManager& general = record.general();
     if (const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager()) {
-        const std::optional<qint64> code = record.integer(QStringLiteral("vertexes_lineWidthCode"));
         std::shared_ptr<KRVLineWidthItem> item =
-            code ? widths->lineWidthItemFromSxfCode(long(*code)) : nullptr;
+            record.lineWidthItem(QStringLiteral("vertexes_lineWidthCode"));
         vertexes.setLineWidthItem(item ? item : widths->lineWidthItemAtIndex(0));
     }
     if (const std::shared_ptr<KRVDashManager> dashes = general.dashManager()) {
-        const std::optional<qint64> code = record.integer(QStringLiteral("vertexes_dashCode"));
-        std::shared_ptr<KRVDashItem> item =
-            code ? dashes->dashItemFromSxfCode(long(*code)) : nullptr;
+        std::shared_ptr<KRVDashItem> item = record.dashItem(QStringLiteral("vertexes_dashCode"));
         vertexes.setDashItem(item ? item : dashes->dashItemAtIndex(0));
     }
     vertexes.setCanDrawStroke(record.boolean(QStringLiteral("vertexes_canStroke")).value_or(true));
@@ -104,15 +101,11 @@ void KRVSetCurvesValueInDictionary(KRVCurves& curves, const KRVShapeTextRecord& 
     curves.setIsSmoothEnd(record.boolean(QStringLiteral("curves_smoothEnd")).value_or(false));
     curves.setStrokeColor(
         record.color(QStringLiteral("curves_strokeColor")).value_or(pf::Color::blackColor()));
-    KRVGeneralManager& general = record.general();
-    if (const std::optional<qint64> code = record.integer(QStringLiteral("curves_lineWidthCode"))) {
-        const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager();
-        curves.setLineWidthItem(widths ? widths->lineWidthItemFromSxfCode(long(*code)) : nullptr);
-    }
-    if (const std::optional<qint64> code = record.integer(QStringLiteral("curves_dashCode"))) {
-        if (const std::shared_ptr<KRVDashManager> dashes = general.dashManager())
-            curves.setDashItem(dashes->dashItemFromSxfCode(long(*code)));
-    }
+    if (std::shared_ptr<KRVLineWidthItem> item =
+            record.lineWidthItem(QStringLiteral("curves_lineWidthCode")))
+        curves.setLineWidthItem(std::move(item));
+    if (std::shared_ptr<KRVDashItem> item = record.dashItem(QStringLiteral("curves_dashCode")))
+        curves.setDashItem(std::move(item));
     if (const std::optional<bool> canStroke = record.boolean(QStringLiteral("curves_canStroke")))
         curves.setCanDrawStroke(*canStroke);
 }

@@ -358,6 +358,15 @@ KRVShape::scriptingCoordinateLists(const QVariantMap& properties) const
         return std::nullopt;
     QVariantList xs = properties.value(xKey).toList();
     QVariantList ys = properties.value(yKey).toList();
+    if (xs.size() != ys.size()) {
+        KRVSetScriptPropertiesInsufficient(
+            QStringLiteral("%1 is %2 long and %3 %4: each point takes an x and a y.")
+                .arg(xKey)
+                .arg(xs.size())
+                .arg(yKey)
+                .arg(ys.size()));
+        return std::nullopt;
+    }
     if (!areFiniteScriptingNumbers(xs) || !areFiniteScriptingNumbers(ys))
         return std::nullopt;
     return std::pair{std::move(xs), std::move(ys)};

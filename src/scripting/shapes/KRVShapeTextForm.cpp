@@ -10,7 +10,6 @@
 #include "annotations/KRVText.h"
 #include "app/KRVAppDelegate.h"
 #include "resources/KRVDashItem.h"
-#include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVHatchItem.h"
@@ -18,7 +17,6 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
-#include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "scripting/resources/KRVGradientTextForm.h"
 #include "scripting/shapes/KRVScriptClassNames.h"
@@ -231,16 +229,11 @@ void KRVShape::unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
             setLayerName(layer->layerName());
         }
     }
-    if (const std::optional<qint64> code = record.integer(QStringLiteral("lineWidthCode"))) {
-        const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager();
-        if (auto item = widths ? widths->lineWidthItemFromSxfCode(long(*code)) : nullptr)
-            setLineWidthItem(std::move(item));
-    }
-    if (const std::optional<qint64> code = record.integer(QStringLiteral("dashCode"))) {
-        const std::shared_ptr<KRVDashManager> dashes = general.dashManager();
-        if (auto item = dashes ? dashes->dashItemFromSxfCode(long(*code)) : nullptr)
-            setDashItem(std::move(item));
-    }
+    if (std::shared_ptr<KRVLineWidthItem> item =
+            record.lineWidthItem(QStringLiteral("lineWidthCode")))
+        setLineWidthItem(std::move(item));
+    if (std::shared_ptr<KRVDashItem> item = record.dashItem(QStringLiteral("dashCode")))
+        setDashItem(std::move(item));
     if (const std::optional<QString> name = record.nameData(QStringLiteral("hatchName"))) {
         if (std::shared_ptr<KRVHatchItem> item = hatchItemOfName(*name, record))
             setHatchItem(std::move(item));

@@ -2,7 +2,10 @@
 
 #include "geometry/KRVTextForms.h"
 #include "platform/NumberText.h"
+#include "resources/KRVGeneralManager.h"
+#include "scripting/KRVScriptCommand.h"
 #include "scripting/KRVScriptConversions.h"
+#include "scripting/resources/KRVResourceScripting.h"
 
 #include <cmath>
 
@@ -303,6 +306,49 @@ std::optional<QStringList> KRVShapeTextRecord::pointTexts(const QString& key) co
         points.append(KRVStringFromPoint(*point));
     }
     return points;
+}
+
+template <class Item, class OfValue>
+std::shared_ptr<Item> KRVShapeTextRecord::itemOfCode(const QString& key, bool hasList,
+                                                     OfValue ofValue) const
+{
+    const std::optional<QVariant> value = valueOf(key);
+    // After a failure the record is refused whole, for its first reason.
+    if (!value || !hasList || failed())
+        return nullptr;
+    const std::optional<KRVScriptDescriptor> given = KRVScriptDescriptorFromValue(*value);
+    if (!given) {
+        fail(QStringLiteral("\"%1\" is %2, not a code").arg(key, kindName(*value)));
+        return nullptr;
+    }
+    // The check reports to the running command. Run under one of its own, its error (number
+    // and text) is the reading's reason, and becomes the caller's command's error too, so that
+    // a script hears of a record's code as of the same code given as an argument.
+    KRVScriptCommand* const caller = KRVScriptCommand::currentCommand();
+    KRVScriptCommand check(QStringLiteral("read a shape record"));
+    std::shared_ptr<Item> item;
+    {
+        KRVScriptCommand::RunningScope running(check);
+        item = ofValue(m_reading->general.shared_from_this(), *given, key);
+    }
+    if (!item && check.scriptErrorNumber() != 0) {
+        fail(check.scriptErrorString());
+        if (caller)
+            caller->setScriptError(check.scriptErrorNumber(), check.scriptErrorString());
+    }
+    return item;
+}
+
+std::shared_ptr<KRVLineWidthItem> KRVShapeTextRecord::lineWidthItem(const QString& key) const
+{
+    return itemOfCode<KRVLineWidthItem>(key, general().lineWidthManager() != nullptr,
+                                        &KRVScriptingLineWidthOfValue);
+}
+
+std::shared_ptr<KRVDashItem> KRVShapeTextRecord::dashItem(const QString& key) const
+{
+    return itemOfCode<KRVDashItem>(key, general().dashManager() != nullptr,
+                                   &KRVScriptingDashOfValue);
 }
 
 namespace KRVShapeText {

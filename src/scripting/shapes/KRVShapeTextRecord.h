@@ -14,8 +14,10 @@
 #include <optional>
 #include <vector>
 
+class KRVDashItem;
 class KRVGeneralManager;
 class KRVHatchItem;
+class KRVLineWidthItem;
 
 // One record of the shape text form as its readers take it: the record that a script gave as
 // property-list text (every scalar a text) or that a writer built (numbers as numbers).
@@ -76,6 +78,14 @@ public:
     std::optional<QVariantMap> record(const QString& key) const;
     // A list of point texts, each checked and written again in the point text form.
     std::optional<QStringList> pointTexts(const QString& key) const;
+    // The document's line width or dash of the SXF code under the key, the code checked as a
+    // script's code argument is (KRVScriptingLineWidthOfValue): none, failing nothing, when the
+    // key is missing or the document keeps no such list; none, failing the reading, for a
+    // value that is no whole number or a code no item carries: the shape would be left with
+    // no line width, or with a dash it was not given. Inside a script command, the check's
+    // error (-1700, -10007) becomes the command's when it is the reading's first failure.
+    std::shared_ptr<KRVLineWidthItem> lineWidthItem(const QString& key) const;
+    std::shared_ptr<KRVDashItem> dashItem(const QString& key) const;
 
     // The same forms for a value that is an element of a list; `what` names it in the error.
     std::optional<QString> textOf(const QVariant& value, const QString& what) const;
@@ -90,6 +100,8 @@ public:
 
 private:
     std::optional<QVariant> valueOf(const QString& key) const;
+    template <class Item, class OfValue>
+    std::shared_ptr<Item> itemOfCode(const QString& key, bool hasList, OfValue ofValue) const;
 
     QVariantMap m_values;
     Reading* m_reading;
