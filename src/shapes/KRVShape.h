@@ -928,6 +928,11 @@ protected:
 
     // Registers the inverse with the undo manager (when there is one and it registers).
     template <class F> void registerUndo(F action);
+    // Registers geometryRestore() as the inverse, taking it only when the undo manager
+    // registers: a group changes its members with registration paused, and each member's
+    // copy of all its points, made at every step of a drag only to be dropped, would cost as
+    // much as the step.
+    void registerGeometryRestore();
     // didChange while the undo manager undoes or redoes.
     void refreshIfUndoingOrRedoing();
     // One of the shape's members changed: its drawing, and with boundsChanged its bounds
