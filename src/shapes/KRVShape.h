@@ -704,7 +704,8 @@ public:
     virtual void resizeByMouseDragged(const pf::Event& event, unsigned long nob,
                                       KRVDrawingView& view);
     // The box resize loop: pulls left-drag and left-up events from the event pump and scales
-    // the shape about the handle's anchor at each step.
+    // the shape about the handle's anchor at each step. Undoable as one record of the shape's
+    // geometry at the press, however many steps the drag takes; nothing when no step scaled.
     void resizeByMouseDraggedInRect(KRVRect box, const pf::Event& event, unsigned long nob,
                                     KRVDrawingView& view);
     // The section point under an event of a tracking loop, snapped by the view's snap mark
