@@ -325,7 +325,7 @@ KRVDimension::KindValuesRestore KRVAngleDimension::kindValuesRestore() const
 
 void KRVAngleDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     const double oldRadius = m_radius;
     setPAt0(m_centerPoint);
     setPAt1(startArcPoint());

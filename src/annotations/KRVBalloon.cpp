@@ -129,7 +129,7 @@ void KRVBalloon::dragNobToPoint(unsigned long nob, KRVPoint point, bool shiftDow
 // with it.
 void KRVBalloon::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     vertexes()->usingTransform(transform);
     const double r0 = m_radius;
     if (r0 > 0 && vertexCount() > 0) {

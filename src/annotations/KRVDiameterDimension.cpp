@@ -158,7 +158,7 @@ bool KRVDiameterDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KR
 void KRVDiameterDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
     if (shapeCondition() == KRVShapeConditionNormal)
-        registerUndo(geometryRestore());
+        registerGeometryRestore();
     const double oldDiameter = m_length;
     setPAt0(m_centerPoint);
     setPAt1(firstArcPoint());

@@ -352,7 +352,7 @@ KRVShape::GeometryRestore KRVDimension::geometryRestore() const
 
 void KRVDimension::restoreDimensionGeometry(const DimensionGeometry& geometry)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     setP(geometry.points);
     m_numOrigin = geometry.numOrigin;
     storeStringAngle(geometry.stringAngle);

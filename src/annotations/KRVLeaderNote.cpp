@@ -134,7 +134,7 @@ void KRVLeaderNote::dragNobToPoint(unsigned long nob, KRVPoint point, bool shift
 // the font and the arrowhead take. A free text without an origin has nothing to probe.
 void KRVLeaderNote::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     vertexes()->usingTransform(transform);
     const double h = currentStringRect().size.height;
     const bool probes = isFollowingLine() ? vertexCount() >= 2 : KRVIsFoundPoint(numOrigin());

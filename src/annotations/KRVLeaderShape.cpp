@@ -226,7 +226,7 @@ KRVShape::GeometryRestore KRVLeaderShape::geometryRestore() const
 
 void KRVLeaderShape::restoreLeaderState(const LeaderState& state)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     m_vertexes->vertexes() = state.points;
     storeFontSize(state.fontSize);
     storeStringAngle(state.stringAngle);

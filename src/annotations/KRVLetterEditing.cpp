@@ -58,7 +58,7 @@ void KRVLetter::moveBySize(KRVSize delta)
 // through the inverse: a transform that flattens the text has none.
 void KRVLetter::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     const KRVRect r = stringRect();
     const double minX = r.origin.x, minY = r.origin.y;
     const pf::AffineTransform& placed = stringTransform();
@@ -106,7 +106,7 @@ KRVShape::GeometryRestore KRVLetter::geometryRestore() const
 void KRVLetter::restoreTransformed(KRVPoint origin, double fontSize, double angle,
                                    const KRVFourPoints& points)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     {
         const pf::UndoRegistrationPause pause(undoManager());
         setOrigin(origin);

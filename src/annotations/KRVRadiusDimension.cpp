@@ -152,7 +152,7 @@ bool KRVRadiusDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVS
 void KRVRadiusDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
     if (shapeCondition() == KRVShapeConditionNormal)
-        registerUndo(geometryRestore());
+        registerGeometryRestore();
     const double oldRadius = m_length;
     setPAt0(m_centerPoint);
     setPAt1(arcPoint());

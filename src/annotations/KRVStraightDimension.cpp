@@ -389,7 +389,7 @@ KRVDimension::KindValuesRestore KRVStraightDimension::kindValuesRestore() const
 
 void KRVStraightDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     const double oldDistance = m_distance;
     setPAt3(point3());
     usingTransformToP(transform);

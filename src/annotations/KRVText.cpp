@@ -355,7 +355,7 @@ KRVShape::GeometryRestore KRVText::geometryRestore() const
 
 void KRVText::restoreTransformedState(const TransformedState& state)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     {
         const pf::UndoRegistrationPause pause(undoManager());
         setRadiusOfX(state.radiusOfX);
@@ -381,7 +381,7 @@ void KRVText::transformate(const pf::AffineTransform& transform, unsigned long m
     if (mode > KRVTransformModeTranslation)
         return;
     const double oldHeight = rectangle().size.height;
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     transformCorners(transform);
 
     const double factor = KRVRoundedToFloat(rectangle().size.height / oldHeight);

@@ -368,7 +368,7 @@ void KRVArc::transformate(const pf::AffineTransform& transform, unsigned long)
         mapped[1].z = mapped[2].z;
         mapped[2] = start;
     }
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     setP(mapped);
     makeRealBounds();
     didChangeBounds();
@@ -381,7 +381,7 @@ KRVShape::GeometryRestore KRVArc::geometryRestore() const
 
 void KRVArc::restoreGeometry(const KRVFourPoints& points)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     setP(points);
     makeRealBounds();
     didChangeBounds();

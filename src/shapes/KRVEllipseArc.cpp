@@ -324,7 +324,7 @@ KRVPoint KRVEllipseArc::surfaceSnappedPoint(const KRVSnappedShape&) const
 // the frame by a further quarter).
 void KRVEllipseArc::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     const CornerTransform result = transformCorners(transform);
     int quarterTurns = result.quarterTurns;
     if (result.mirrored)
@@ -358,7 +358,7 @@ void KRVEllipseArc::restoreArcGeometry(const KRVRect& rectangle, double angle,
                                        const KRVFourPoints& points, double startAngle,
                                        double endAngle, bool clockwise)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     m_startAngle = startAngle;
     m_endAngle = endAngle;
     m_clockwise = clockwise;

@@ -65,7 +65,7 @@ bool KRVGroup::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceive
 
 void KRVGroup::moveBySize(KRVSize delta)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     {
         const MemberChangesHeld held(*this);
         const pf::UndoRegistrationPause pause(undoManager());
@@ -132,7 +132,7 @@ long KRVGroup::moveElementBySize(KRVSize delta, KRVRect rect)
 // Registered in every condition, also for a transform without an inverse (a scale by 0).
 void KRVGroup::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     {
         const MemberChangesHeld held(*this);
         const pf::UndoRegistrationPause pause(undoManager());
@@ -155,7 +155,7 @@ KRVShape::GeometryRestore KRVGroup::geometryRestore() const
 
 void KRVGroup::restoreMembers(const MemberGeometries& members)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     {
         const MemberChangesHeld held(*this);
         const pf::UndoRegistrationPause pause(undoManager());

@@ -261,7 +261,7 @@ KRVShape::GeometryRestore KRVImage::geometryRestore() const
 void KRVImage::restoreImageGeometry(const KRVRect& rectangle, double angle,
                                     const KRVFourPoints& points, bool flippedVertically)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     storeGeometry(rectangle, angle);
     m_flippedVertically = flippedVertically;
     clearCacheValue();

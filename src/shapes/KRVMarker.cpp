@@ -268,7 +268,7 @@ void KRVMarker::transformate(const pf::AffineTransform& transform, unsigned long
     if (!markerPointIsFinite(center) || !std::isfinite(scale) || !std::isfinite(angle))
         return;
 
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     center.z = c.z;
     m_centerPoint = center;
     m_markerScale = scale;
@@ -287,7 +287,7 @@ KRVShape::GeometryRestore KRVMarker::geometryRestore() const
 
 void KRVMarker::restoreGeometry(KRVPoint center, float scale, float angle)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     m_centerPoint = center;
     m_markerScale = scale;
     m_rotatedAngle = angle;

@@ -278,7 +278,7 @@ void KRVPart::moveBySize(KRVSize delta)
 // does not have.
 void KRVPart::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     conversionPartValuesToPoints();
     usingTransformToP(transform);
     conversionPointsToPartValues();
@@ -295,7 +295,7 @@ KRVShape::GeometryRestore KRVPart::geometryRestore() const
 
 void KRVPart::restorePlacement(const Placement& values)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     m_positionX = values.positionX;
     m_positionY = values.positionY;
     m_angle = values.angle;

@@ -104,7 +104,7 @@ void KRVPolygon::moveVertexesBySize(const std::vector<MovedVertexes>& moves, KRV
 
 void KRVPolygon::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     for (const std::shared_ptr<KRVVertexes>& line : allLines())
         line->usingTransform(transform);
     refreshGeometry();

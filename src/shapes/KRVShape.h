@@ -704,7 +704,8 @@ public:
     virtual void resizeByMouseDragged(const pf::Event& event, unsigned long nob,
                                       KRVDrawingView& view);
     // The box resize loop: pulls left-drag and left-up events from the event pump and scales
-    // the shape about the handle's anchor at each step.
+    // the shape about the handle's anchor at each step. Undoable as one record of the shape's
+    // geometry at the press, however many steps the drag takes; nothing when no step scaled.
     void resizeByMouseDraggedInRect(KRVRect box, const pf::Event& event, unsigned long nob,
                                     KRVDrawingView& view);
     // The section point under an event of a tracking loop, snapped by the view's snap mark
@@ -928,6 +929,11 @@ protected:
 
     // Registers the inverse with the undo manager (when there is one and it registers).
     template <class F> void registerUndo(F action);
+    // Registers geometryRestore() as the inverse, taking it only when the undo manager
+    // registers: a group changes its members with registration paused, and each member's
+    // copy of all its points, made at every step of a drag only to be dropped, would cost as
+    // much as the step.
+    void registerGeometryRestore();
     // didChange while the undo manager undoes or redoes.
     void refreshIfUndoingOrRedoing();
     // One of the shape's members changed: its drawing, and with boundsChanged its bounds

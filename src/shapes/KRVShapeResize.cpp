@@ -2,6 +2,7 @@
 
 #include "platform/AffineTransform.h"
 #include "platform/EventPump.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingView.h"
 
@@ -56,9 +57,11 @@ std::optional<KRVPoint> KRVShape::trackedPointOfEvent(const pf::Event& event, KR
 }
 
 // Each step scales the shape from its current box to the pointer, so the steps compose to the
-// size the pointer shows. The undo of every step is left to transformate(): the view runs the
-// loop with the shape in the resizing condition, so each step is recorded, and the pump keeps
-// the whole drag in the undo group of the mouse-down.
+// size the pointer shows. The drag is recorded once, as the shape's geometry at the press, taken
+// at the first step that scales: the steps themselves register nothing. Recorded at each step,
+// a group of many vertices would keep a copy of all of them for every mouse event of the drag.
+// Undo puts back that geometry exactly and registers the geometry at the release as the redo.
+// The pump keeps the drag in the undo group of the mouse-down.
 void KRVShape::resizeByMouseDraggedInRect(KRVRect box, const pf::Event&, unsigned long nob,
                                           KRVDrawingView& view)
 {
@@ -66,6 +69,7 @@ void KRVShape::resizeByMouseDraggedInRect(KRVRect box, const pf::Event&, unsigne
         return;
     ResizeAnchor start = resizeAnchorOfHandle(box, nob);
     KRVSnapMark* mark = view.snapMark();
+    bool recorded = false;
     pf::EventPump& pump = pf::EventPump::shared();
     while (const std::optional<pf::Event> event =
                pump.nextEventMatchingMask(pf::LeftMouseUpOrDraggedMask)) {
@@ -105,6 +109,11 @@ void KRVShape::resizeByMouseDraggedInRect(KRVRect box, const pf::Event&, unsigne
                 pf::AffineTransform back;
                 back.translateXBy(start.anchor.x, start.anchor.y);
                 scaling.appendTransform(back);
+                if (!recorded) {
+                    registerGeometryRestore();
+                    recorded = true;
+                }
+                const pf::UndoRegistrationPause pause(undoManager());
                 transformate(scaling, KRVTransformModeScaling);
                 makeRealBounds();
             }

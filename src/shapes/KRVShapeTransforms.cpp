@@ -47,6 +47,13 @@ KRVShape::GeometryRestore KRVShape::geometryRestore() const
     return [points = m_p](KRVShape& shape) { shape.restorePointsOfTransform(points); };
 }
 
+void KRVShape::registerGeometryRestore()
+{
+    pf::UndoManager* manager = undoManager();
+    if (manager && manager->isUndoRegistrationEnabled())
+        manager->registerUndo(*this, geometryRestore());
+}
+
 void KRVShape::restorePointsOfTransform(const KRVFourPoints& points)
 {
     registerUndo(KRVShape::geometryRestore());

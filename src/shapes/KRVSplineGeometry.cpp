@@ -111,7 +111,7 @@ void KRVSpline::transformate(const pf::AffineTransform& transform, unsigned long
                                       "mapping, ignoring call";
         return;
     }
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     for (const std::shared_ptr<KRVCurves>& curve : allCurves())
         curve->usingTransform(transform);
     makeRealBounds();
@@ -140,7 +140,7 @@ KRVShape::GeometryRestore KRVSpline::geometryRestore() const
 
 void KRVSpline::restoreAnchorPositions(const std::vector<AnchorPositions>& positions)
 {
-    registerUndo(geometryRestore());
+    registerGeometryRestore();
     for (const AnchorPositions& position : positions) {
         const KRVAnchorArray& anchors = position.curve->curves();
         for (std::size_t i = 0; i < std::min(anchors.size(), position.anchors.size()); ++i)
