@@ -278,27 +278,46 @@ std::optional<long> indexArgument(KRVScriptCommand& command)
     return std::nullopt;
 }
 
-// Where an insertion goes in an outline of `count` points or anchors (`elements`, plural): the
-// 0-based place under "at", 0 when absent, `count` to append. A place outside 0 to `count`
-// sets -1719 saying the range, as a text range outside its text does; none then (also for a
-// place that is no whole number, with -1700 set), and the caller changes nothing.
+// The 0-based place under "at" in an outline of `count` points or anchors (`elements`,
+// plural), which must lie from 0 to `last`: none when absent. A place outside sets -1719 saying
+// the range, as a text range outside its text does; none then (also for a place that is no
+// whole number, with -1700 set), and the caller changes nothing.
+std::optional<long> outlineIndexArgument(KRVScriptCommand& command, unsigned long count, long last,
+                                         const QString& elements)
+{
+    const std::optional<long> index = indexArgument(command);
+    if (command.scriptErrorNumber() != 0 || !index)
+        return std::nullopt;
+    if (*index < 0 || *index > last) {
+        command.setScriptError(KRVScriptCommand::errorInvalidIndex,
+                               QStringLiteral("The index %1 is not inside an outline of %2 %3: "
+                                              "\"at\" takes 0 to %4.")
+                                   .arg(*index)
+                                   .arg(count)
+                                   .arg(elements)
+                                   .arg(last));
+        return std::nullopt;
+    }
+    return index;
+}
+
+// Where an insertion goes: the place under "at", 0 when absent, `count` to append; none with
+// the error set when it is outside 0 to `count`.
 std::optional<unsigned long> insertionIndexArgument(KRVScriptCommand& command, unsigned long count,
                                                     const QString& elements)
 {
-    const std::optional<long> index = indexArgument(command);
+    const std::optional<long> index = outlineIndexArgument(command, count, long(count), elements);
     if (command.scriptErrorNumber() != 0)
         return std::nullopt;
-    const long at = index.value_or(0);
-    if (at < 0 || static_cast<unsigned long>(at) > count) {
-        command.setScriptError(KRVScriptCommand::errorInvalidIndex,
-                               QStringLiteral("The index %1 is not inside an outline of %2 %3: "
-                                              "\"at\" takes 0 to %2.")
-                                   .arg(at)
-                                   .arg(count)
-                                   .arg(elements));
-        return std::nullopt;
-    }
-    return static_cast<unsigned long>(at);
+    return static_cast<unsigned long>(index.value_or(0));
+}
+
+// Which element a removal takes: the place under "at", none when absent (the last one); the
+// error set when it names no element of the outline.
+std::optional<long> removalIndexArgument(KRVScriptCommand& command, unsigned long count,
+                                         const QString& elements)
+{
+    return outlineIndexArgument(command, count, long(count) - 1, elements);
 }
 
 // A text command: on a text area, or on the text of a string, dimension, leader note or
@@ -408,7 +427,8 @@ void KRVApplication::registerShapeScriptCommandHandlers()
     KRVScriptCommand::registerHandler(
         QStringLiteral("removePoint"),
         outlineCommand<KRVPolygon>([](KRVPolygon& polygon, KRVScriptCommand& command) {
-            const auto index = indexArgument(command);
+            const auto index =
+                removalIndexArgument(command, polygon.outLine()->count(), QStringLiteral("points"));
             if (command.scriptErrorNumber() == 0)
                 polygon.removePointScriptingCommand(index);
         }));
@@ -431,7 +451,8 @@ void KRVApplication::registerShapeScriptCommandHandlers()
     KRVScriptCommand::registerHandler(
         QStringLiteral("removeAnchor"),
         outlineCommand<KRVSpline>([](KRVSpline& spline, KRVScriptCommand& command) {
-            const auto index = indexArgument(command);
+            const auto index =
+                removalIndexArgument(command, spline.countOfAnchors(), QStringLiteral("anchors"));
             if (command.scriptErrorNumber() == 0)
                 spline.removeAnchorScriptingCommand(index);
         }));
