@@ -27,8 +27,8 @@ KRVStoreTail annotationRecordStringTail()
 KRVStoreTail annotationRecordDimensionTail()
 {
     using K = AnnotationRecordKind;
-    // The style record is read by the dimension itself: a style of a class no record makes
-    // leaves the dimension without a style rather than losing the dimension.
+    // The style record is read by the dimension itself, whole or not at all: a style of a class
+    // no record makes refuses the record, as the dimension could not be drawn or measured.
     return {KRVDimension::keysForStoreProperties(),
             {K::Array, K::Text, K::PointText, K::Double, K::Double}};
 }

@@ -24,6 +24,17 @@ void KRVDimension::setDimensionStyleValue(const QVariant& record)
     setDimensionStyle(std::move(style));
 }
 
+bool KRVDimension::readDimensionStyleValue(const QVariant& record, QString& problem)
+{
+    std::shared_ptr<KRVAnnotationStyle> style =
+        KRVUnArchiveDimensionStyleFromArray(record, problem);
+    if (!style)
+        return false;
+    style->setDimension(std::static_pointer_cast<KRVDimension>(sharedShape()));
+    setDimensionStyle(std::move(style));
+    return true;
+}
+
 QStringList KRVDimension::keysForStoreProperties()
 {
     return {QStringLiteral("dimensionStyleValue"), QStringLiteral("numberString"),

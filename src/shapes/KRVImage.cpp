@@ -102,6 +102,19 @@ void KRVImage::setImageValue(const QByteArray& data)
         qCWarning(lcImageShape, "The picture of an image is kept: %s", qUtf8Printable(error));
 }
 
+bool KRVImage::readImageValue(const QByteArray& data, QString& problem)
+{
+    if (data.isEmpty()) {
+        setImage(nullptr);
+        return true;
+    }
+    QString error;
+    if (setImageData(data, error))
+        return true;
+    problem = QStringLiteral("the picture cannot be read: %1").arg(error);
+    return false;
+}
+
 bool KRVImage::setImageData(const QByteArray& data, QString& error)
 {
     std::shared_ptr<const KRVPicture> picture = KRVPicture::pictureWithData(data, error);
@@ -439,7 +452,8 @@ const pf::PropertyTable& KRVImage::staticPropertyTable()
 {
     static const pf::PropertyTable table =
         withScriptingProperties(pf::PropertyTableOf<KRVImage>(KRVRectangle::staticPropertyTable()))
-            .property("imageValue", &KRVImage::imageValue, &KRVImage::setImageValue)
+            .storedProperty("imageValue", &KRVImage::imageValue, &KRVImage::setImageValue,
+                            &KRVImage::readImageValue)
             .property("flippedHorizontally", &KRVImage::flippedHorizontally,
                       &KRVImage::setFlippedHorizontally)
             .property("flippedVertically", &KRVImage::flippedVertically,

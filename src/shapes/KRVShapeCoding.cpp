@@ -103,9 +103,9 @@ bool KRVShape::archiveHoldsFlagWord(const pf::KeyedUnarchiver& coder)
 // Fields are stored directly: reading registers no undo and redraws nothing. Subclasses make
 // the bounds once their own keys are read. A missing "gFlags" leaves the word 0.
 //
-// "points" is outside input: a block longer than the four points, or one that holds a
-// coordinate that is no finite number, marks the archive as bad and leaves the points at
-// the origin. A shorter block fills the whole coordinates it holds, from point 0 on.
+// "points" is outside input, always written whole: a block missing, of another length than
+// the four points, or holding a coordinate that is no finite number marks the archive as bad
+// and leaves the points at the origin.
 void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     // The starting values of a new shape, except that there is no stroke colour unless the
@@ -117,10 +117,12 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
 
     // "class" names the class the archive's class record already chose; it is not read.
 
+    KRVDecodeNeededKeys(coder, *this, {QStringLiteral("points")});
     const QByteArray points = coder.decodeBytes(QStringLiteral("points"));
-    if (points.size() > shapeCodingPointBytes) {
+    if (coder.hasError()) {
+    } else if (points.size() != shapeCodingPointBytes) {
         coder.failWithError(
-            QStringLiteral("the points of a %1 are %2 bytes, more than the %3 bytes of four points")
+            QStringLiteral("the points of a %1 are %2 bytes, not the %3 bytes of four points")
                 .arg(classNameForCoder())
                 .arg(points.size())
                 .arg(shapeCodingPointBytes));

@@ -361,30 +361,31 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
          }},
         {"no flag word reads as 0",
          [](pf::KeyedArchiver& coder) {
-             coder.encodeBytes(pointBytes({1, 2, 0}), QStringLiteral("points"));
+             coder.encodeBytes(pointBytes({1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0}),
+                               QStringLiteral("points"));
          },
          [](const KRVShape& s) {
              EXPECT_EQ(s.gFlags(), 0u);
              EXPECT_FALSE(s.visible());
          }},
-        {"a short block fills the whole coordinates it holds",
+        // The writer always writes the four points whole: a block of three would put the
+        // fourth at the origin.
+        {"a block of three points is refused",
          [](pf::KeyedArchiver& coder) {
-             coder.encodeBytes(pointBytes({1, 2, 3, 4}).left(28), QStringLiteral("points"));
+             coder.encodeBytes(pointBytes({1, 2, 0, 3, 4, 0, 5, 6, 0}), QStringLiteral("points"));
          },
-         [](const KRVShape& s) {
-             EXPECT_EQ(s.pAt0(), (KRVPoint{1, 2, 3}));
-             EXPECT_EQ(s.pAt1(), KRVMakePoint(0, 0));
-             EXPECT_EQ(s.pAt3(), KRVMakePoint(0, 0));
-         }},
+         nullptr, "72 bytes, not the 96 bytes"},
+        {"no points are refused", [](pf::KeyedArchiver&) {}, nullptr, "has no \"points\""},
         {"a block longer than four points is refused",
          [](pf::KeyedArchiver& coder) {
              coder.encodeBytes(pointBytes({1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9}),
                                QStringLiteral("points"));
          },
-         nullptr, "more than the 96 bytes"},
+         nullptr, "not the 96 bytes"},
         {"a coordinate that is no finite number is refused",
          [](pf::KeyedArchiver& coder) {
-             coder.encodeBytes(pointBytes({1, std::numeric_limits<double>::quiet_NaN()}),
+             coder.encodeBytes(pointBytes({1, std::numeric_limits<double>::quiet_NaN(), 0, 3, 4, 0,
+                                           5, 6, 0, 7, 8, 0}),
                                QStringLiteral("points"));
          },
          nullptr, "no finite number"},
