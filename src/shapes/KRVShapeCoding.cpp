@@ -11,6 +11,7 @@
 #include "resources/KRVPartItem.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShadowValue.h"
+#include "shapes/KRVShapeRecordLayout.h"
 
 #include <QtEndian>
 
@@ -122,8 +123,8 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
     if (coder.hasError()) {
     } else if (points.size() != shapeCodingPointBytes) {
         coder.failWithError(
-            QStringLiteral("the points of a %1 are %2 bytes, not the %3 bytes of four points")
-                .arg(classNameForCoder())
+            QStringLiteral("the points of %1 are %2 bytes, not the %3 bytes of four points")
+                .arg(KRVClassNameWithArticle(classNameForCoder()))
                 .arg(points.size())
                 .arg(shapeCodingPointBytes));
     } else {
@@ -139,8 +140,8 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
                     KRVPoint{coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]};
         } else {
             coder.failWithError(
-                QStringLiteral("the points of a %1 hold a coordinate that is no finite number")
-                    .arg(classNameForCoder()));
+                QStringLiteral("the points of %1 hold a coordinate that is no finite number")
+                    .arg(KRVClassNameWithArticle(classNameForCoder())));
         }
     }
 
