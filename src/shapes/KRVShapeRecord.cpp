@@ -626,11 +626,11 @@ bool KRVRecordKindMayBeAbsent(KRVRecordKind kind)
 {
     switch (kind) {
     case KRVRecordKind::Text:
-    case KRVRecordKind::Data:
     case KRVRecordKind::Array:
     case KRVRecordKind::ColorOrArray:
     case KRVRecordKind::Anything:
         return true;
+    case KRVRecordKind::Data:
     case KRVRecordKind::RectText:
     case KRVRecordKind::PointText:
     case KRVRecordKind::PointTexts:

@@ -76,9 +76,9 @@ using KRVRecordLayouts = QHash<QString, KRVRecordLayout>;
 
 // Whether an element holds a value of the kind (the marker is not looked at here).
 bool KRVRecordElementHasKind(const QVariant& element, KRVRecordKind kind);
-// Whether a stored value of the kind may be the not-found marker: a writer puts it for a text,
-// data or an object of none, never for a number or a point's or rectangle's text, which every
-// shape has.
+// Whether a stored value of the kind may be the not-found marker: a writer puts it for a text or
+// an object of none, never for a number, a point's or rectangle's text or data (a picture or a
+// format of none is empty data).
 bool KRVRecordKindMayBeAbsent(KRVRecordKind kind);
 // "a text", "a finite number"…: what a malformed element should have held.
 QString KRVRecordKindName(KRVRecordKind kind);

@@ -426,6 +426,10 @@ TEST(DamagedDrawing, AValueAShapeNeedsThatDoesNotReadWholeRefusesTheDrawing)
          plist,
          "t = record_of(root, 'KRVText'); t[14] = t[14].replace(b'TS_string', b'TS_strinG')",
          {"a text record", "element 14 (\"contentsValue\")", "has no \"TS_string\""}},
+        {"a text area's text left out",
+         plist,
+         "record_of(root, 'KRVText')[14] = flange_drawing.NOT_FOUND",
+         {"element 14 (\"contentsValue\") of a text record is not data"}},
         {"a spline anchor's break switch under a key spelt otherwise",
          plist,
          "s = record_of(root, 'KRVSpline'); s[10][0][0] = s[10][0][0].replace('isBreak', "
