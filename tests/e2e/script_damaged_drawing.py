@@ -31,8 +31,7 @@ import tempfile
 
 import window_session as ws
 from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in
-from script_keyed_form_flags import choose_save_as
-from window_draw_basic import waited
+from script_keyed_form_flags import save_as_from_file_menu
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import flange_drawing  # noqa: E402
@@ -148,12 +147,7 @@ def drawings_with_dimensions(args, work):
                              "withProperties={" + properties + "}")
             assert made.startswith("ref("), made
         ws.script(tool, "save", "documents[1]", f'File="{plist}"', "FileType=code(VEXO)")
-        panel = choose_save_as(app, window)
-        ws.xdotool("windowfocus", "--sync", panel)
-        ws.xdotool("type", "--delay", "5", keyed)
-        ws.xdotool("key", "Return")
-        waited("the keyed file", lambda: os.path.exists(keyed) and ws.xdotool(
-            "getwindowname", window).startswith("drawing.vebu"))
+        save_as_from_file_menu(app, window, keyed)
         ws.script(tool, "quit", "saving=no")
         assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
     return {".vexo": plist, ".vebu": keyed}

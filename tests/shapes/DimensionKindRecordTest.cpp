@@ -216,14 +216,8 @@ TEST(DimensionKindRecord, MalformedKindRecordsAreSkipped)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        QStringList skipped;
-        QString error;
-        const auto shape =
-            KRVUnArchiveShapeFromArray(QVariant(row.record), document.general, skipped, error);
-        EXPECT_TRUE(error.isEmpty());
-        EXPECT_FALSE(shape);
-        ASSERT_EQ(skipped.size(), 1);
-        EXPECT_TRUE(skipped[0].contains(QLatin1String(row.told))) << skipped[0].toStdString();
+        const QString reason = document.skippedBecause(row.record);
+        EXPECT_TRUE(reason.contains(QLatin1String(row.told))) << reason.toStdString();
     }
 }
 

@@ -97,11 +97,7 @@ TEST(ShapeRecordTails, Primitives)
         for (int i = 0; i < count; ++i)
             points.append(QStringLiteral("{%1.000000, 1.000000, 0.000000}").arg(i + 1));
         circularRecord[10] = QVariant(points);
-        QStringList skipped;
-        QString error;
-        EXPECT_FALSE(
-            KRVUnArchiveShapeFromArray(QVariant(circularRecord), document.general, skipped, error));
-        EXPECT_EQ(skipped.join(QString()),
+        EXPECT_EQ(document.skippedBecause(circularRecord),
                   QStringLiteral("an arc record: element 10 (\"pointsValue\"): %1 point texts "
                                  "where a shape stores 4")
                       .arg(count));

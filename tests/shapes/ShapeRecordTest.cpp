@@ -241,11 +241,7 @@ TEST(ShapeRecord, OnlyTheMarkerIsAbsent)
     // A number is never written as the marker: in its place it is a value left out.
     QVariantList noRotation = rectangle;
     noRotation[11] = marker();
-    QStringList skipped;
-    QString error;
-    EXPECT_FALSE(
-        KRVUnArchiveShapeFromArray(QVariant(noRotation), document.general, skipped, error));
-    EXPECT_EQ(skipped.join(QString()),
+    EXPECT_EQ(document.skippedBecause(noRotation),
               QStringLiteral("element 11 (\"rotationAngleValue\") of a rectangle record is not a "
                              "finite number"));
 }
