@@ -84,7 +84,8 @@ const QHash<QString, RecordLayout>& recordLayouts()
         const StoreTail marker{KRVMarker::keysForStoreProperties(),
                                {K::PointText, K::Integer, K::Float, K::Float}};
         const StoreTail arc{KRVArc::keysForStoreProperties(), {K::PointTexts, K::Integer}};
-        const QList<RecordElement> outlines{{K::Array, true, QStringLiteral("the outline")},
+        // The outline is always written; the holes only where there are some.
+        const QList<RecordElement> outlines{{K::Array, false, QStringLiteral("the outline")},
                                             {K::Array, true, QStringLiteral("the holes")}};
         QHash<QString, RecordLayout> table;
         table.insert(KRVRectangle::className(),
@@ -117,7 +118,8 @@ const QHash<QString, RecordLayout>& recordLayouts()
         const QStringList partKeys = KRVPart::keysForStoreProperties();
         const QList<K> partKinds{K::Text, K::Double, K::Double, K::Double, K::Float, K::Float};
         for (qsizetype i = 0; i < partKinds.size(); ++i)
-            partTail.append({partKinds[i], true, KRVRecordKeyName(partKeys.value(i))});
+            partTail.append({partKinds[i], KRVRecordKindMayBeAbsent(partKinds[i]),
+                             KRVRecordKeyName(partKeys.value(i))});
         table.insert(KRVPart::className(),
                      {[] { return std::make_shared<KRVPart>(); }, {}, partTail});
         // The plain shape that scripts make from a record of no class they name: the base
