@@ -118,9 +118,10 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
 
     // "class" names the class the archive's class record already chose; it is not read.
 
-    KRVDecodeNeededKeys(coder, *this, {QStringLiteral("points")});
+    const bool stored = KRVDecodeNeededKeys(coder, *this, {QStringLiteral("points")});
     const QByteArray points = coder.decodeBytes(QStringLiteral("points"));
-    if (coder.hasError()) {
+    if (!stored) {
+        // Named as missing; the points stay at the origin.
     } else if (points.size() != shapeCodingPointBytes) {
         coder.failWithError(
             QStringLiteral("the points of %1 are %2 bytes, not the %3 bytes of four points")
