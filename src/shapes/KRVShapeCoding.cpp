@@ -118,7 +118,9 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
 
     // "class" names the class the archive's class record already chose; it is not read.
 
-    const bool stored = KRVDecodeNeededKeys(coder, *this, {QStringLiteral("points")});
+    // The line width item's key is written always, as none where the shape has no item.
+    const bool stored = KRVDecodeNeededKeys(
+        coder, *this, {QStringLiteral("points"), QStringLiteral("lineWidthCode")});
     const QByteArray points = coder.decodeBytes(QStringLiteral("points"));
     if (!stored) {
         // Named as missing; the points stay at the origin.

@@ -317,10 +317,13 @@ public:
     {
     }
     QString classNameForCoder() const override { return KRVPart::className(); }
-    // The four points every shape writes, then the part's keys as given.
+    // The four points and the line width item (none) every shape writes, then the part's keys
+    // as given.
     void encodeWithCoder(pf::KeyedArchiver& coder) const override
     {
         coder.encodeBytes(QByteArray(96, '\0'), QStringLiteral("points"));
+        coder.encodeConditionalObject(std::shared_ptr<const pf::Coding>(),
+                                      QStringLiteral("lineWidthCode"));
         m_write(coder);
     }
     void initWithCoder(pf::KeyedUnarchiver&) override {}

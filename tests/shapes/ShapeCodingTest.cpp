@@ -39,18 +39,28 @@ protected:
 
 // Writes whatever it is given under the test shape's class name: the archives a reader may
 // meet that this program does not write.
+// A shape's keys as given, after the line width item a writer always writes (none here) unless
+// `withLineWidth` is off.
 class ForgedCodingShape : public pf::Coding {
 public:
-    explicit ForgedCodingShape(std::function<void(pf::KeyedArchiver&)> write)
-        : m_write(std::move(write))
+    explicit ForgedCodingShape(std::function<void(pf::KeyedArchiver&)> write,
+                               bool withLineWidth = true)
+        : m_write(std::move(write)), m_withLineWidth(withLineWidth)
     {
     }
     QString classNameForCoder() const override { return QStringLiteral("CodingTestShape"); }
-    void encodeWithCoder(pf::KeyedArchiver& coder) const override { m_write(coder); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override
+    {
+        if (m_withLineWidth)
+            coder.encodeConditionalObject(std::shared_ptr<const pf::Coding>(),
+                                          QStringLiteral("lineWidthCode"));
+        m_write(coder);
+    }
     void initWithCoder(pf::KeyedUnarchiver&) override {}
 
 private:
     std::function<void(pf::KeyedArchiver&)> m_write;
+    bool m_withLineWidth;
 };
 
 pf::CodingClasses shapeCodingClasses()
@@ -349,6 +359,7 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
         // None: the archive is refused with an error that says `refusal` and gives no shape.
         std::function<void(const KRVShape&)> check;
         const char* refusal = nullptr;
+        bool withLineWidth = true;
     };
     const Row rows[] = {
         {"the base keys alone: no stroke, no fill, the default shadow", base,
@@ -376,6 +387,7 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
          },
          nullptr, "72 bytes, not the 96 bytes"},
         {"no points are refused", [](pf::KeyedArchiver&) {}, nullptr, "has no \"points\""},
+        {"no line width item's key is refused", base, nullptr, "has no \"lineWidthCode\"", false},
         {"a block longer than four points is refused",
          [](pf::KeyedArchiver& coder) {
              coder.encodeBytes(pointBytes({1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9}),
@@ -420,7 +432,8 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
         SCOPED_TRACE(row.name);
         QString error;
         const auto shape = shapeReadBack(
-            archivedAs(std::make_shared<ForgedCodingShape>(row.write), QStringLiteral("shape")),
+            archivedAs(std::make_shared<ForgedCodingShape>(row.write, row.withLineWidth),
+                       QStringLiteral("shape")),
             error);
         if (!row.check) {
             EXPECT_FALSE(shape);
