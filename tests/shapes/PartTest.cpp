@@ -428,6 +428,9 @@ TEST(PartCoding, MalformedValuesAreRefused)
                 if (damaged != QLatin1String(key)) {
                     if (QLatin1String(key) != QLatin1String("part_item"))
                         coder.encodeDouble(1, QLatin1String(key));
+                    else
+                        coder.encodeConditionalObject(std::shared_ptr<const pf::Coding>(),
+                                                      QLatin1String(key));
                 } else if (value.typeId() == QMetaType::Double) {
                     coder.encodeDouble(value.toDouble(), damaged);
                 } else {
