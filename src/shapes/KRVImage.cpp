@@ -93,13 +93,9 @@ QByteArray KRVImage::imageValue() const
 
 void KRVImage::setImageValue(const QByteArray& data)
 {
-    if (data.isEmpty()) {
-        setImage(nullptr);
-        return;
-    }
-    QString error;
-    if (!setImageData(data, error))
-        qCWarning(lcImageShape, "The picture of an image is kept: %s", qUtf8Printable(error));
+    QString problem;
+    if (!readImageValue(data, problem))
+        qCWarning(lcImageShape, "The picture of an image is kept: %s", qUtf8Printable(problem));
 }
 
 bool KRVImage::readImageValue(const QByteArray& data, QString& problem)
