@@ -388,6 +388,8 @@ void KRVAngleDimension::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVAngleDimension::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVDimension::initWithCoder(coder);
+    KRVDecodeNeededKeys(coder, *this,
+                        {angleRadiusKey, angleStartAngleKey, angleAngleKey, angleCenterKey});
     m_radius = KRVDecodeDimensionDouble(coder, angleRadiusKey);
     m_startAngle = KRVDecodeDimensionDouble(coder, angleStartAngleKey);
     m_angle = KRVDecodeDimensionDouble(coder, angleAngleKey);

@@ -27,19 +27,20 @@ KRVStoreTail annotationRecordStringTail()
 KRVStoreTail annotationRecordDimensionTail()
 {
     using K = AnnotationRecordKind;
-    // The style record is read by the dimension itself: a style of a class no record makes
-    // leaves the dimension without a style rather than losing the dimension.
+    // The style record is read by the dimension itself, whole or not at all: a style of a class
+    // no record makes refuses the record, as the dimension could not be drawn or measured.
     return {KRVDimension::keysForStoreProperties(),
             {K::Array, K::Text, K::PointText, K::Double, K::Double}};
 }
 
+// Always written: a note or balloon has a leader, if one of no points.
 KRVRecordElement leaderElement()
 {
-    return {KRVRecordKind::Array, true, QStringLiteral("the leader's points")};
+    return {KRVRecordKind::Array, false, QStringLiteral("the leader's points")};
 }
 
 // The leader's vertex list closes the records of notes and balloons: written against the
-// general manager (templates of named styles belong to no section), the marker read as none.
+// general manager (templates of named styles belong to no section).
 void annotationRecordWriteLeader(const KRVShape& shape, const KRVGeneralManager& general,
                                  QVariantList& record)
 {
@@ -51,8 +52,6 @@ bool annotationRecordReadLeader(KRVShape& shape, const QVariantList& record, qsi
                                 const KRVGeneralManager& general, QString& problem)
 {
     const QVariant& element = record.at(position);
-    if (KRVArchiveIsExactNotFoundMarker(element))
-        return true;
     if (static_cast<KRVLeaderShape&>(shape).setVertexesValue(element.toList(), general, problem))
         return true;
     problem = KRVRecordElementFailure(position, leaderElement().name, problem);

@@ -8,6 +8,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVKeyedValues.h"
 
 #include <cmath>
 
@@ -177,6 +178,7 @@ void KRVBalloon::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVBalloon::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVLeaderShape::initWithCoder(coder);
+    KRVDecodeNeededKeys(coder, *this, {balloonRadiusKey});
     m_radius = coder.decodeDouble(balloonRadiusKey);
     if (!std::isfinite(m_radius)) {
         coder.failWithError(QStringLiteral("the radius of a balloon is no finite number"));

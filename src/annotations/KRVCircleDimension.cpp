@@ -93,6 +93,7 @@ void KRVCircleDimension::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVDimension::initWithCoder(coder);
     const CodingKeys& keys = codingKeys();
+    KRVDecodeNeededKeys(coder, *this, {keys.length, keys.angle, keys.center});
     m_length = KRVDecodeDimensionDouble(coder, keys.length);
     m_angle = KRVDecodeDimensionDouble(coder, keys.angle);
     m_centerPoint =

@@ -299,6 +299,8 @@ void KRVDimension::initWithCoder(pf::KeyedUnarchiver& coder)
     m_currentStringSize = {};
     m_currentStringTransform.reset();
     m_numOrigin = KRVNoPoint;
+    KRVDecodeNeededKeys(coder, *this,
+                        {dimensionOriginKey, dimensionSpaceWidthKey, dimensionSpaceHeightKey});
 
     m_style = coder.decodeObjectOfClass<KRVAnnotationStyle>(dimensionStyleKey);
     if (m_style)
@@ -337,7 +339,8 @@ const pf::PropertyTable& KRVDimension::staticPropertyTable()
             .property("strSpaceHeight", &D::strSpaceHeight, &D::setStrSpaceHeight)
             .property("currentStringRectValue", &D::currentStringRectValue,
                       &D::setCurrentStringRectValue)
-            .property("dimensionStyleValue", &D::dimensionStyleValue, &D::setDimensionStyleValue);
+            .storedProperty("dimensionStyleValue", &D::dimensionStyleValue,
+                            &D::setDimensionStyleValue, &D::readDimensionStyleValue);
     return table;
 }
 

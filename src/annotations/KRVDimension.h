@@ -79,6 +79,9 @@ public:
     // (a class no record makes, a wrong length or kind) leaves the dimension without a style,
     // with a warning.
     void setDimensionStyleValue(const QVariant& record);
+    // The record as a stored value: only a style record that reads whole gives the dimension
+    // its style; any other sets nothing and says why.
+    bool readDimensionStyleValue(const QVariant& record, QString& problem);
 
     // Undoable (see the class comment).
     bool isNumberString() const { return flag(isNumberStringFlag); }

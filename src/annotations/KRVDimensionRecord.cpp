@@ -15,13 +15,21 @@ QVariant KRVDimension::dimensionStyleValue() const
 void KRVDimension::setDimensionStyleValue(const QVariant& record)
 {
     QString problem;
+    if (readDimensionStyleValue(record, problem))
+        return;
+    qWarning("a dimension is left without a style: %s", qPrintable(problem));
+    setDimensionStyle(nullptr);
+}
+
+bool KRVDimension::readDimensionStyleValue(const QVariant& record, QString& problem)
+{
     std::shared_ptr<KRVAnnotationStyle> style =
         KRVUnArchiveDimensionStyleFromArray(record, problem);
     if (!style)
-        qWarning("a dimension is left without a style: %s", qPrintable(problem));
-    else
-        style->setDimension(std::static_pointer_cast<KRVDimension>(sharedShape()));
+        return false;
+    style->setDimension(std::static_pointer_cast<KRVDimension>(sharedShape()));
     setDimensionStyle(std::move(style));
+    return true;
 }
 
 QStringList KRVDimension::keysForStoreProperties()

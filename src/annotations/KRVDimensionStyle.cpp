@@ -246,12 +246,25 @@ QByteArray KRVDimensionStyle::numberFormatterValue() const
 
 void KRVDimensionStyle::setNumberFormatterValue(const QByteArray& data)
 {
+    QString problem;
+    readNumberFormatterValue(data, problem);
+}
+
+bool KRVDimensionStyle::readNumberFormatterValue(const QByteArray& data, QString& problem)
+{
+    if (data.isEmpty())
+        return true;
     QString error;
     const QVariant texts = pf::PlainArchiver::unarchive(data, error);
     KRVNumberFormatter formatter;
-    if (texts.canConvert<QStringList>() && texts.metaType().id() != QMetaType::QString &&
-        KRVNumberFormatter::fromFormatTexts(texts.toStringList(), formatter))
-        setNumberFormatter(formatter);
+    if (!error.isEmpty() || !texts.canConvert<QStringList>() ||
+        texts.metaType().id() == QMetaType::QString ||
+        !KRVNumberFormatter::fromFormatTexts(texts.toStringList(), formatter)) {
+        problem = QStringLiteral("the number format's archive does not hold its three formats");
+        return false;
+    }
+    setNumberFormatter(formatter);
+    return true;
 }
 
 QString KRVDimensionStyle::stringForValue(double value) const
@@ -371,6 +384,10 @@ void KRVDimensionStyle::encodeWithCoder(pf::KeyedArchiver& coder) const
 // the archive as bad.
 void KRVDimensionStyle::initWithCoder(pf::KeyedUnarchiver& coder)
 {
+    KRVDecodeNeededKeys(coder, *this,
+                        {styleFlagsKey, styleSpace1Key, styleSpace2Key, styleCorner1Key,
+                         styleCorner2Key, styleExtra1Key, styleExtra2Key, styleArrow1ScaleKey,
+                         styleArrow2ScaleKey});
     m_styleName =
         KRVDecodeString(coder, styleNameKey, QStringLiteral("the name of a dimension style"))
             .value_or(QString());
@@ -406,7 +423,8 @@ const pf::PropertyTable& KRVDimensionStyle::staticPropertyTable()
     static const pf::PropertyTable table =
         pf::PropertyTableOf<S>(pf::Coding::staticPropertyTable())
             .property("numberFormatter", &S::numberFormatter, &S::setNumberFormatter)
-            .property("numberFormatterValue", &S::numberFormatterValue, &S::setNumberFormatterValue)
+            .storedProperty("numberFormatterValue", &S::numberFormatterValue,
+                            &S::setNumberFormatterValue, &S::readNumberFormatterValue)
             .property("positiveNumberFormat", &S::positiveNumberFormat, &S::setPositiveNumberFormat)
             .property("styleName", &S::styleName, &S::setStyleName)
             .property("dsFlagsValue", &S::dsFlagsValue, &S::setDsFlagsValue)

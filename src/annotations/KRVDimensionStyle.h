@@ -86,6 +86,9 @@ public:
     // three texts leaves the formatter as it is.
     QByteArray numberFormatterValue() const;
     void setNumberFormatterValue(const QByteArray& data);
+    // The data as a stored value: empty data (no formatter) sets nothing; any other must hold
+    // the three texts, or nothing is set and the reason said.
+    bool readNumberFormatterValue(const QByteArray& data, QString& problem);
     // The value through the formatter; a null string without one.
     QString stringForValue(double value) const;
 

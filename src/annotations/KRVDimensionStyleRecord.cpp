@@ -110,8 +110,9 @@ QString KRVDimensionStyleRecordMalformation(const QVariant& element)
             .arg(layout->keys.size() + 1);
     for (qsizetype i = 0; i < layout->kinds.size(); ++i) {
         const QVariant& value = record[i + 1];
-        if (!KRVArchiveIsExactNotFoundMarker(value) &&
-            !KRVRecordElementHasKind(value, layout->kinds[i]))
+        const bool absent = KRVArchiveIsExactNotFoundMarker(value);
+        if ((absent && !KRVRecordKindMayBeAbsent(layout->kinds[i])) ||
+            (!absent && !KRVRecordElementHasKind(value, layout->kinds[i])))
             return KRVRecordElementProblem(i + 1, KRVRecordKeyName(layout->keys.value(i)),
                                            className, layout->kinds[i]);
     }
@@ -130,6 +131,10 @@ std::shared_ptr<KRVAnnotationStyle> KRVUnArchiveDimensionStyleFromArray(const QV
     std::shared_ptr<KRVAnnotationStyle> style = layout.make();
     // A new style has no dimension, so its setters reach no undo manager.
     qsizetype position = 1;
-    KRVReadStoreValues(*style, layout.keys, record, position, problem);
+    if (!KRVReadStoreValues(*style, layout.keys, record, position, problem)) {
+        problem = QStringLiteral("%1 record: %2")
+                      .arg(KRVClassNameWithArticle(record[0].toString()), problem);
+        return nullptr;
+    }
     return style;
 }

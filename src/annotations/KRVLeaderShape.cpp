@@ -8,6 +8,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVSnapReceiver.h"
 
@@ -262,6 +263,7 @@ void KRVLeaderShape::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVDimension::initWithCoder(coder);
     const QString key = vertexesCodingKey();
+    KRVDecodeNeededKeys(coder, *this, {key});
     std::shared_ptr<KRVVertexes> list = coder.decodeObjectOfClass<KRVVertexes>(key);
     if (!list) {
         if (coder.containsValueForKey(key))

@@ -288,6 +288,7 @@ void KRVLetter::initWithCoder(pf::KeyedUnarchiver& coder)
     KRVShapeWithString::initWithCoder(coder);
     if (!archiveHoldsFlagWord(coder))
         fitFlagsToLetter();
+    KRVDecodeNeededKeys(coder, *this, {letterOriginKey});
     m_line = KRVDecodeString(coder, letterLineKey, QStringLiteral("the line of a letter"))
                  .value_or(QString());
     m_origin = KRVDecodePointText(coder, letterOriginKey, QStringLiteral("the origin of a letter"))

@@ -349,6 +349,9 @@ void KRVShapeWithString::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
     clearCacheAttribute();
+    KRVDecodeNeededKeys(coder, *this,
+                        {stringIntervalKey, stringAngleKey, stringSlantKey, stringFontSizeKey,
+                         stringKerningKey, stringExpansionKey});
     const auto number = [&coder, this](const QString& key) {
         const double value = coder.decodeFloat(key);
         if (std::isfinite(value))

@@ -156,6 +156,10 @@ void KRVSingleArrowStyle::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVSingleArrowStyle::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     const QString prefix = codingKeyPrefix();
+    KRVDecodeNeededKeys(coder, *this,
+                        {prefix + QStringLiteral("_arrow_1_scale"),
+                         prefix + QStringLiteral("_arrow_1_code"),
+                         prefix + QStringLiteral("_arrow_1_position")});
     m_styleName = KRVDecodeString(coder, prefix + QStringLiteral("_name"),
                                   QStringLiteral("the name of a leader style"))
                       .value_or(QString());

@@ -8,6 +8,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVSnapKinds.h"
 #include "shapes/KRVSnapReceiver.h"
@@ -448,6 +449,7 @@ void KRVStraightDimension::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVStraightDimension::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVDimension::initWithCoder(coder);
+    KRVDecodeNeededKeys(coder, *this, {straightDistanceKey, straightAngleKey, straightSquareKey});
     m_distance = KRVDecodeDimensionDouble(coder, straightDistanceKey);
     m_angle = KRVDecodeDimensionDouble(coder, straightAngleKey);
     m_square = KRVDecodeDimensionDouble(coder, straightSquareKey);

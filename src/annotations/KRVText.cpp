@@ -9,6 +9,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
 
@@ -152,16 +153,25 @@ QByteArray KRVText::contentsValue() const
 
 void KRVText::setContentsValue(const QByteArray& data)
 {
+    QString problem;
+    if (!readContentsValue(data, problem))
+        qWarning("The text of a text area could not be read (%s); the text is left as it was",
+                 qPrintable(problem));
+}
+
+bool KRVText::readContentsValue(const QByteArray& data, QString& problem)
+{
     pf::KeyedUnarchiver unarchiver(data, textAreaContentsClasses());
     const std::shared_ptr<pf::TextStorage> text =
         unarchiver.decodeObjectOfClass<pf::TextStorage>(textAreaContentsKey);
     if (unarchiver.hasError() || !text) {
-        qWarning("The text of a text area could not be read (%s); the text is left as it was",
-                 qPrintable(unarchiver.hasError() ? unarchiver.errorString()
-                                                  : QStringLiteral("no text in the data")));
-        return;
+        problem = QStringLiteral("the text's archive cannot be read: %1")
+                      .arg(unarchiver.hasError() ? unarchiver.errorString()
+                                                 : QStringLiteral("it holds no text"));
+        return false;
     }
     setContents(*text);
+    return true;
 }
 
 void KRVText::setInsetWidth(double inset)
@@ -450,6 +460,9 @@ void KRVText::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVText::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVRectangle::initWithCoder(coder);
+    KRVDecodeNeededKeys(coder, *this,
+                        {textAreaContentsKey, textAreaInsetWidthKey, textAreaInsetHeightKey,
+                         textAreaOrientationKey});
     const std::shared_ptr<pf::TextStorage> text =
         coder.decodeObjectOfClass<pf::TextStorage>(textAreaContentsKey);
     m_contents = text ? *text : pf::TextStorage();
@@ -467,7 +480,8 @@ const pf::PropertyTable& KRVText::staticPropertyTable()
 {
     static const pf::PropertyTable table =
         withScriptingProperties(pf::PropertyTableOf<KRVText>(KRVRectangle::staticPropertyTable()))
-            .property("contentsValue", &KRVText::contentsValue, &KRVText::setContentsValue)
+            .storedProperty("contentsValue", &KRVText::contentsValue, &KRVText::setContentsValue,
+                            &KRVText::readContentsValue)
             .property("insetWidth", &KRVText::insetWidth, &KRVText::setInsetWidth)
             .property("insetHeight", &KRVText::insetHeight, &KRVText::setInsetHeight)
             .property("orientation", &KRVText::orientation, &KRVText::setOrientation)

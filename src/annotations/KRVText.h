@@ -72,6 +72,9 @@ public:
     // decode to a text leaves the text as it is (with a warning).
     QByteArray contentsValue() const;
     void setContentsValue(const QByteArray& data);
+    // The data as a stored value: only an archive that decodes to a text sets it; any other
+    // sets nothing and says why.
+    bool readContentsValue(const QByteArray& data, QString& problem);
 
     // Undoable (registered whenever registration is on); redraw only while undoing or redoing.
     double insetWidth() const { return m_insetWidth; }

@@ -16,14 +16,10 @@ const QString control1Key = QStringLiteral("anchor_1_control");
 const QString control2Key = QStringLiteral("anchor_2_control");
 const QString isBreakKey = QStringLiteral("anchor_isBreak");
 
-// The point text under the key. Each of an anchor's points is needed: a missing key, or a text
-// that is no point, marks the archive as bad (the zero point is answered then).
+// The point text under the key; a text that is no point marks the archive as bad (the zero
+// point is answered then).
 KRVPoint decodePoint(pf::KeyedUnarchiver& coder, const QString& key)
 {
-    if (!coder.containsValueForKey(key)) {
-        coder.failWithError(QStringLiteral("the anchor has no \"%1\"").arg(key));
-        return {};
-    }
     return KRVDecodePointText(coder, key, QStringLiteral("the anchor's \"%1\"").arg(key))
         .value_or(KRVPoint{});
 }
@@ -211,6 +207,10 @@ void KRVAnchor::encodeWithCoder(pf::KeyedArchiver& coder) const
 
 void KRVAnchor::initWithCoder(pf::KeyedUnarchiver& coder)
 {
+    // Each of the four is always written and needed: a missing one would put the anchor
+    // somewhere it never was, or turn its break off.
+    coder.requireValuesForKeys(QStringLiteral("the anchor"),
+                               {anchorPointKey, control1Key, control2Key, isBreakKey});
     m_anchor = decodePoint(coder, anchorPointKey);
     m_control1 = decodePoint(coder, control1Key);
     m_control2 = decodePoint(coder, control2Key);

@@ -41,23 +41,23 @@ std::shared_ptr<KRVAnchor> KRVAnchorFromString(const QString& text, QString& err
         return nullptr;
     }
     const QVariantMap entries = parsed.toMap();
+    // Every entry is written always, and each is needed: a key spelt otherwise, or a point text
+    // a damaged file holds, would put the anchor somewhere it never was or turn its break off.
     for (const QString& key : {curvePKey, textControl1Key, textControl2Key, textIsBreakKey}) {
         const QVariant value = entries.value(key);
-        if (value.isValid() && value.typeId() != QMetaType::QString) {
+        if (!value.isValid()) {
+            error = QStringLiteral("the anchor text has no \"%1\"").arg(key);
+            return nullptr;
+        }
+        if (value.typeId() != QMetaType::QString) {
             error = QStringLiteral("the anchor text's \"%1\" is no text").arg(key);
             return nullptr;
         }
     }
-    // The three points are each needed: a key spelt otherwise, or a point text a damaged file
-    // holds, would put the anchor somewhere it never was.
     KRVPoint points[3];
     const QString pointKeys[3] = {curvePKey, textControl1Key, textControl2Key};
     for (int i = 0; i < 3; ++i) {
         const QVariant value = entries.value(pointKeys[i]);
-        if (!value.isValid()) {
-            error = QStringLiteral("the anchor text has no \"%1\"").arg(pointKeys[i]);
-            return nullptr;
-        }
         const std::optional<KRVPoint> point = KRVStoredPointFromString(value.toString());
         if (!point) {
             error = QStringLiteral("the anchor text's \"%1\" is not a point's text of two or "

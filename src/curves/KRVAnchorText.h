@@ -13,8 +13,8 @@ class KRVAnchor;
 QString KRVStringFromAnchor(const KRVAnchor& anchor);
 
 // A new anchor from such a text: entries in any order, quoted or not, with any white space
-// and comments; a missing "isBreak" reads as NO. Text that is no strings-file dictionary
-// (braced or not), an entry that holds an array or a dictionary, a missing point entry, or a
-// point text that is not wholly two or three finite numbers (KRVStoredPointFromString) gives
-// nullptr and an error naming the entry.
+// and comments. Text that is no strings-file dictionary (braced or not), an entry that holds an
+// array or a dictionary, a missing entry (the writer writes all four), or a point text that is
+// not wholly two or three finite numbers (KRVStoredPointFromString) gives nullptr and an error
+// naming the entry.
 std::shared_ptr<KRVAnchor> KRVAnchorFromString(const QString& text, QString& error);

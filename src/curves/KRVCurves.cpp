@@ -827,6 +827,8 @@ void KRVCurves::initWithCoder(pf::KeyedUnarchiver& coder)
     resetForDecoding();
     m_isInvertSelected = false;
     m_curvePath.reset();
+    coder.requireValuesForKeys(QStringLiteral("an ") + what,
+                               {curvesKey, closedPathKey, smoothEndKey, canStrokeKey(keyPrefix)});
 
     m_curves = coder.decodeArrayOfObjectsOfClass<KRVAnchor>(curvesKey);
     m_isPathClosed = coder.decodeBool(closedPathKey);

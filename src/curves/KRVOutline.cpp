@@ -188,6 +188,11 @@ void KRVOutline::takeStrokeArchiveValues(const QVariant& color, const QVariant& 
     }
 }
 
+QString KRVOutline::canStrokeKey(const QString& prefix)
+{
+    return prefix + QStringLiteral("canStroke");
+}
+
 void KRVOutline::encodeStrokeAttributes(pf::KeyedArchiver& coder, const QString& prefix) const
 {
     if (m_strokeColor)
@@ -197,7 +202,7 @@ void KRVOutline::encodeStrokeAttributes(pf::KeyedArchiver& coder, const QString&
         coder.encodeConditionalObject(m_lineWidthItem, prefix + QStringLiteral("lineWidthCode"));
     if (m_dashItem)
         coder.encodeConditionalObject(m_dashItem, prefix + QStringLiteral("dashCode"));
-    coder.encodeBool(m_canDrawStroke, prefix + QStringLiteral("canStroke"));
+    coder.encodeBool(m_canDrawStroke, canStrokeKey(prefix));
 }
 
 void KRVOutline::decodeStrokeAttributes(pf::KeyedUnarchiver& coder, const QString& prefix,
@@ -217,7 +222,7 @@ void KRVOutline::decodeStrokeAttributes(pf::KeyedUnarchiver& coder, const QStrin
         m_lineWidthItem = coder.decodeObjectOfClass<KRVLineWidthItem>(lineWidthKey);
     if (coder.containsValueForKey(dashKey))
         m_dashItem = coder.decodeObjectOfClass<KRVDashItem>(dashKey);
-    m_canDrawStroke = coder.decodeBool(prefix + QStringLiteral("canStroke"));
+    m_canDrawStroke = coder.decodeBool(canStrokeKey(prefix));
 }
 
 void KRVOutline::resetForDecoding()

@@ -112,12 +112,13 @@ protected:
     // and "<prefix>dashCode" (conditional references, only with an item) and
     // "<prefix>canStroke", in this order.
     void encodeStrokeAttributes(pf::KeyedArchiver& coder, const QString& prefix) const;
-    // Reads them back: colour and items only where the archive has the key, the stroke
-    // switch off when its key is missing. A colour that is no colour fails the decoding with
-    // an error that names the outline (what); an item of another class, with one that names
-    // the key and the class wanted.
+    // Reads them back: colour and items only where the archive has the key. The stroke
+    // switch is always written: the reader of the list needs its key (canStrokeKey). A colour that
+    // is no colour fails the decoding with an error that names the outline (what); an item of
+    // another class, with one that names the key and the class wanted.
     void decodeStrokeAttributes(pf::KeyedUnarchiver& coder, const QString& prefix,
                                 const QString& what);
+    static QString canStrokeKey(const QString& prefix);
     // The state of a new outline before its keyed form is read: no shape, no colour, no
     // items, an empty selection.
     void resetForDecoding();

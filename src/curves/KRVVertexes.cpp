@@ -619,6 +619,8 @@ void KRVVertexes::initWithCoder(pf::KeyedUnarchiver& coder)
     resetForDecoding();
     m_vertexes.clear();
     m_vertexPath.reset();
+    coder.requireValuesForKeys(QStringLiteral("a ") + pointListWhat,
+                               {pointsKey, vertexesClosedPathKey, canStrokeKey(vertexesKeyPrefix)});
 
     const QVariant blobs = coder.decodeObject(pointsKey);
     if (blobs.isValid() && blobs.typeId() != QMetaType::QVariantList) {

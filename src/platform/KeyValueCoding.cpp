@@ -115,6 +115,16 @@ void KeyValueCoding::setValueForKey(const QVariant& value, const QString& key)
     accessors->set(*this, value, key);
 }
 
+bool KeyValueCoding::setStoredValueForKey(const QVariant& value, const QString& key,
+                                          QString& problem)
+{
+    const PropertyTable::Accessors* accessors = propertyTable().find(key);
+    if (accessors && accessors->read)
+        return accessors->read(*this, value, problem);
+    setValueForKey(value, key);
+    return true;
+}
+
 QVariant KeyValueCoding::valueForKeyPath(const QString& keyPath) const
 {
     const qsizetype dot = keyPath.indexOf(u'.');

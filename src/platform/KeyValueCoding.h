@@ -63,6 +63,12 @@ public:
     QVariant valueForKeyPath(const QString& keyPath) const;
     void setValueForKeyPath(const QVariant& value, const QString& keyPath);
 
+    // A value read from a stored form: through the key's reader where it has one, which takes
+    // only a value that reads whole and otherwise answers false, saying why in `problem` (the
+    // key kept as it was); through its setter where it has none. An undefined or read-only key
+    // is left alone, as by setValueForKey.
+    bool setStoredValueForKey(const QVariant& value, const QString& key, QString& problem);
+
     // Key → valueForKey, an invalid QVariant standing for nil and undefined keys.
     QVariantMap dictionaryWithValuesForKeys(const QStringList& keys) const;
     // setValueForKey for every entry, in the map's key order.
@@ -219,9 +225,11 @@ class PropertyTable {
 public:
     using Getter = std::function<QVariant(const KeyValueCoding&)>;
     using Setter = std::function<void(KeyValueCoding&, const QVariant&, const QString& key)>;
+    using Reader = std::function<bool(KeyValueCoding&, const QVariant&, QString& problem)>;
     struct Accessors {
         Getter get;
-        Setter set; // empty for a read-only key
+        Setter set;  // empty for a read-only key
+        Reader read; // for a stored value; empty where the setter reads it
     };
 
     explicit PropertyTable(const PropertyTable* base = nullptr) : m_base(base) {}
@@ -278,6 +286,29 @@ public:
                     }
                     std::invoke(setter, target, std::move(*converted));
                 }});
+        return *this;
+    }
+
+    // A key whose stored form a setter alone would take in part: the reader, a member
+    // function (Class&, value, QString& problem) → bool, sets only a value that reads whole.
+    template <class GetterFn, class SetterFn, class ReaderFn>
+    PropertyTableOf& storedProperty(const QString& key, GetterFn getter, SetterFn setter,
+                                    ReaderFn reader)
+    {
+        property(key, getter, setter);
+        using Value = ValueType<GetterFn>;
+        Accessors accessors = *find(key);
+        accessors.read = [reader](KeyValueCoding& object, const QVariant& value, QString& problem) {
+            std::optional<Value> converted = kvc_detail::fromVariant<Value>(value);
+            if (!converted) {
+                problem = QStringLiteral("holds a value of the type %1, not %2")
+                              .arg(QLatin1String(value.metaType().name()),
+                                   QLatin1String(QMetaType::fromType<Value>().name()));
+                return false;
+            }
+            return std::invoke(reader, cast(object), *converted, problem);
+        };
+        insert(key, std::move(accessors));
         return *this;
     }
 

@@ -160,6 +160,15 @@ bool KeyedUnarchiver::containsValueForKey(const QString& key) const
     return storedValue(key) != nullptr;
 }
 
+bool KeyedUnarchiver::requireValuesForKeys(const QString& what, std::initializer_list<QString> keys)
+{
+    for (const QString& key : keys) {
+        if (!hasError() && !containsValueForKey(key))
+            fail(QStringLiteral("%1 has no \"%2\"").arg(what, key));
+    }
+    return !hasError();
+}
+
 std::optional<quint64> KeyedUnarchiver::uidOf(const QVariant& value) const
 {
     if (value.typeId() == qMetaTypeId<PlistUid>())

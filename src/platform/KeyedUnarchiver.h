@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -66,6 +67,11 @@ public:
     void failWithError(const QString& message);
 
     bool containsValueForKey(const QString& key) const;
+    // Whether the object being decoded holds a value under each key: those its writer always
+    // writes, which its reader cannot do without (a key written only for a value of some
+    // kind is not one). A missing one marks the archive as bad, naming the object (`what`,
+    // "a straight dimension") and the key; false then, and after an earlier error.
+    bool requireValuesForKeys(const QString& what, std::initializer_list<QString> keys);
 
     QVariant decodeObject(const QString& key);
     // The object as T; nil gives nullptr, any other value is an error (objectOfClass).

@@ -320,6 +320,11 @@ void TextStorage::encodeWithCoder(KeyedArchiver& coder) const
 
 void TextStorage::initWithCoder(KeyedUnarchiver& coder)
 {
+    if (!coder.requireValuesForKeys(QStringLiteral("a text"),
+                                    {textCodingStringKey, textCodingRunsKey})) {
+        setString(QString());
+        return;
+    }
     QString error;
     std::optional<TextStorage> read = storageFromParts(
         coder.decodeObject(textCodingStringKey), coder.decodeObject(textCodingRunsKey), error);

@@ -1,7 +1,9 @@
 #include "resources/KRVKeyedValues.h"
 
 #include "geometry/KRVTextForms.h"
+#include "platform/Coding.h"
 #include "platform/KeyedUnarchiver.h"
+#include "shapes/KRVShapeRecordLayout.h"
 
 namespace {
 
@@ -61,4 +63,10 @@ std::optional<KRVRect> KRVDecodeRectText(pf::KeyedUnarchiver& coder, const QStri
 {
     return decodeStoredText(coder, key, what, &KRVStoredRectFromString,
                             QStringLiteral("a rectangle's text of four finite numbers"));
+}
+
+bool KRVDecodeNeededKeys(pf::KeyedUnarchiver& coder, const pf::Coding& object,
+                         std::initializer_list<QString> keys)
+{
+    return coder.requireValuesForKeys(KRVClassNameWithArticle(object.classNameForCoder()), keys);
 }

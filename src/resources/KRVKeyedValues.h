@@ -7,9 +7,18 @@
 
 #include <optional>
 
+#include <initializer_list>
+
 namespace pf {
+class Coding;
 class KeyedUnarchiver;
-}
+} // namespace pf
+
+// Whether the archive holds the keys the object's writer always writes (see
+// pf::KeyedUnarchiver::requireValuesForKeys), the object named in words by its stored class:
+// "a straight dimension has no \"sDim_distance\"".
+bool KRVDecodeNeededKeys(pf::KeyedUnarchiver& coder, const pf::Coding& object,
+                         std::initializer_list<QString> keys);
 
 // Typed values of a keyed archive that the resource readers take as they are. A missing key
 // gives nullopt; a value of another type gives nullopt and marks the archive as bad, naming

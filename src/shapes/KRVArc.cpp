@@ -15,6 +15,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
 
@@ -445,6 +446,7 @@ void KRVArc::initWithCoder(pf::KeyedUnarchiver& coder)
         setFlag(isCurvedFlag, true);
         setFlag(isAreaFlag, true);
     }
+    KRVDecodeNeededKeys(coder, *this, {arcClockwiseCodingKey});
     m_clockwise = coder.decodeBool(arcClockwiseCodingKey);
     makeRealBounds();
 }

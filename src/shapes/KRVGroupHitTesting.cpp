@@ -230,6 +230,9 @@ void KRVGroup::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVGroup::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
+    // The name, the modes and the clip switch came later than the members: a group written
+    // without them reads as a plain one.
+    KRVDecodeNeededKeys(coder, *this, {groupChildrenCodingKey});
     m_groupName = KRVDecodeString(coder, groupNameCodingKey, QStringLiteral("the name of a group"))
                       .value_or(QString());
     m_isClip = coder.decodeBool(groupIsClipCodingKey);

@@ -93,13 +93,22 @@ QByteArray KRVImage::imageValue() const
 
 void KRVImage::setImageValue(const QByteArray& data)
 {
+    QString problem;
+    if (!readImageValue(data, problem))
+        qCWarning(lcImageShape, "The picture of an image is kept: %s", qUtf8Printable(problem));
+}
+
+bool KRVImage::readImageValue(const QByteArray& data, QString& problem)
+{
     if (data.isEmpty()) {
         setImage(nullptr);
-        return;
+        return true;
     }
     QString error;
-    if (!setImageData(data, error))
-        qCWarning(lcImageShape, "The picture of an image is kept: %s", qUtf8Printable(error));
+    if (setImageData(data, error))
+        return true;
+    problem = QStringLiteral("the picture cannot be read: %1").arg(error);
+    return false;
 }
 
 bool KRVImage::setImageData(const QByteArray& data, QString& error)
@@ -439,7 +448,8 @@ const pf::PropertyTable& KRVImage::staticPropertyTable()
 {
     static const pf::PropertyTable table =
         withScriptingProperties(pf::PropertyTableOf<KRVImage>(KRVRectangle::staticPropertyTable()))
-            .property("imageValue", &KRVImage::imageValue, &KRVImage::setImageValue)
+            .storedProperty("imageValue", &KRVImage::imageValue, &KRVImage::setImageValue,
+                            &KRVImage::readImageValue)
             .property("flippedHorizontally", &KRVImage::flippedHorizontally,
                       &KRVImage::setFlippedHorizontally)
             .property("flippedVertically", &KRVImage::flippedVertically,

@@ -49,6 +49,9 @@ public:
     // picture; data that is no readable picture is refused with a warning in the log and the
     // picture stays. Callers that can tell the user use setImageData.
     void setImageValue(const QByteArray& data);
+    // The data as a stored value: empty data is no picture; any other must be a readable
+    // picture, or the picture stays and the reason is said.
+    bool readImageValue(const QByteArray& data, QString& problem);
     // The picture in the data through setImage; false, the picture unchanged and a message in
     // `error` when the data holds no readable picture.
     bool setImageData(const QByteArray& data, QString& error);

@@ -341,6 +341,9 @@ void KRVMarker::encodeWithCoder(pf::KeyedArchiver& coder) const
 void KRVMarker::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVShape::initWithCoder(coder);
+    KRVDecodeNeededKeys(
+        coder, *this,
+        {markerCenterCodingKey, markerCodeCodingKey, markerScaleCodingKey, markerAngleCodingKey});
     const KRVPoint center =
         KRVDecodePointText(coder, markerCenterCodingKey, QStringLiteral("the centre of a marker"))
             .value_or(KRVPoint{});

@@ -8,6 +8,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "resources/KRVPartItem.h"
 
 #include <cmath>
@@ -341,6 +342,10 @@ void KRVPart::initWithCoder(pf::KeyedUnarchiver& coder)
         else
             coder.failWithError(QStringLiteral("the %1 of a part is no finite number").arg(key));
     };
+    // The item's key is written always, as none where the part places no item.
+    KRVDecodeNeededKeys(coder, *this,
+                        {partXPositionCodingKey, partYPositionCodingKey, partAngleCodingKey,
+                         partXRatioCodingKey, partYRatioCodingKey, partItemCodingKey});
     m_item = coder.decodeObjectOfClass<KRVPartItem>(partItemCodingKey);
     decodeFinite(partXPositionCodingKey, m_positionX);
     decodeFinite(partYPositionCodingKey, m_positionY);

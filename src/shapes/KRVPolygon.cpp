@@ -8,6 +8,7 @@
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
 
@@ -489,7 +490,7 @@ void KRVPolygon::initWithCoder(pf::KeyedUnarchiver& coder)
         setFlag(editableFlag, true);
         setFlag(canDrawFillFlag, true);
     }
-    if (coder.hasError())
+    if (!KRVDecodeNeededKeys(coder, *this, {polygonOutLineCodingKey}))
         return;
 
     std::shared_ptr<KRVVertexes> outline =

@@ -524,6 +524,7 @@ void KRVRectangle::initWithCoder(pf::KeyedUnarchiver& coder)
     KRVShape::initWithCoder(coder);
     if (!archiveHoldsFlagWord(coder))
         setFlag(isAreaFlag, true);
+    KRVDecodeNeededKeys(coder, *this, {rectangleCodingKey, rectangleAngleCodingKey});
     m_rectangle =
         KRVDecodeRectText(coder, rectangleCodingKey, QStringLiteral("the rectangle of a rectangle"))
             .value_or(KRVRect{});

@@ -195,6 +195,29 @@ void KRVShape::setPointsValue(const QStringList& texts)
         m_p[static_cast<size_t>(i)] = KRVPointFromString(texts.at(i));
 }
 
+bool KRVShape::readPointsValue(const QStringList& texts, QString& problem)
+{
+    if (texts.size() != qsizetype(m_p.size())) {
+        problem = QStringLiteral("%1 point texts where a shape stores %2")
+                      .arg(texts.size())
+                      .arg(m_p.size());
+        return false;
+    }
+    KRVFourPoints points;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const std::optional<KRVPoint> point = KRVStoredPointFromString(texts[i]);
+        if (!point) {
+            problem =
+                QStringLiteral("point %1 is not a point's text of two or three finite numbers")
+                    .arg(i + 1);
+            return false;
+        }
+        points[std::size_t(i)] = *point;
+    }
+    m_p = points;
+    return true;
+}
+
 template <class T, class Setter> void KRVShape::setWithUndo(T& field, T value, Setter setter)
 {
     if (value != field) {
@@ -940,7 +963,8 @@ const pf::PropertyTable& KRVShape::staticPropertyTable()
             // Attributes.
             .property("sectionItem", &KRVShape::sectionItem, &KRVShape::setSectionItem)
             .property("points", &KRVShape::points, &KRVShape::setPoints)
-            .property("pointsValue", &KRVShape::pointsValue, &KRVShape::setPointsValue)
+            .storedProperty("pointsValue", &KRVShape::pointsValue, &KRVShape::setPointsValue,
+                            &KRVShape::readPointsValue)
             .property("pAt0", &KRVShape::pAt0, &KRVShape::setPAt0)
             .property("pAt1", &KRVShape::pAt1, &KRVShape::setPAt1)
             .property("pAt2", &KRVShape::pAt2, &KRVShape::setPAt2)

@@ -232,6 +232,9 @@ public:
     // The text form of each point; reading takes at most four texts into the leading points.
     QStringList pointsValue() const;
     void setPointsValue(const QStringList& texts);
+    // The stored form read whole: the four points' texts, each wholly two or three finite
+    // numbers; anything else sets nothing and says why.
+    bool readPointsValue(const QStringList& texts, QString& problem);
 
     // Attributes with undo (see the class comment).
     virtual KRVFill fillColor() const { return m_fillColor; }

@@ -11,6 +11,7 @@
 #include "resources/KRVPartItem.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShadowValue.h"
+#include "shapes/KRVShapeRecordLayout.h"
 
 #include <QtEndian>
 
@@ -103,9 +104,9 @@ bool KRVShape::archiveHoldsFlagWord(const pf::KeyedUnarchiver& coder)
 // Fields are stored directly: reading registers no undo and redraws nothing. Subclasses make
 // the bounds once their own keys are read. A missing "gFlags" leaves the word 0.
 //
-// "points" is outside input: a block longer than the four points, or one that holds a
-// coordinate that is no finite number, marks the archive as bad and leaves the points at
-// the origin. A shorter block fills the whole coordinates it holds, from point 0 on.
+// "points" is outside input, always written whole: a block missing, of another length than
+// the four points, or holding a coordinate that is no finite number marks the archive as bad
+// and leaves the points at the origin.
 void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     // The starting values of a new shape, except that there is no stroke colour unless the
@@ -117,11 +118,16 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
 
     // "class" names the class the archive's class record already chose; it is not read.
 
+    // The line width item's key is written always, as none where the shape has no item.
+    const bool stored = KRVDecodeNeededKeys(
+        coder, *this, {QStringLiteral("points"), QStringLiteral("lineWidthCode")});
     const QByteArray points = coder.decodeBytes(QStringLiteral("points"));
-    if (points.size() > shapeCodingPointBytes) {
+    if (!stored) {
+        // Named as missing; the points stay at the origin.
+    } else if (points.size() != shapeCodingPointBytes) {
         coder.failWithError(
-            QStringLiteral("the points of a %1 are %2 bytes, more than the %3 bytes of four points")
-                .arg(classNameForCoder())
+            QStringLiteral("the points of %1 are %2 bytes, not the %3 bytes of four points")
+                .arg(KRVClassNameWithArticle(classNameForCoder()))
                 .arg(points.size())
                 .arg(shapeCodingPointBytes));
     } else {
@@ -137,8 +143,8 @@ void KRVShape::initWithCoder(pf::KeyedUnarchiver& coder)
                     KRVPoint{coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]};
         } else {
             coder.failWithError(
-                QStringLiteral("the points of a %1 hold a coordinate that is no finite number")
-                    .arg(classNameForCoder()));
+                QStringLiteral("the points of %1 hold a coordinate that is no finite number")
+                    .arg(KRVClassNameWithArticle(classNameForCoder())));
         }
     }
 

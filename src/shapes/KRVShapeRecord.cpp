@@ -84,7 +84,8 @@ const QHash<QString, RecordLayout>& recordLayouts()
         const StoreTail marker{KRVMarker::keysForStoreProperties(),
                                {K::PointText, K::Integer, K::Float, K::Float}};
         const StoreTail arc{KRVArc::keysForStoreProperties(), {K::PointTexts, K::Integer}};
-        const QList<RecordElement> outlines{{K::Array, true, QStringLiteral("the outline")},
+        // The outline is always written; the holes only where there are some.
+        const QList<RecordElement> outlines{{K::Array, false, QStringLiteral("the outline")},
                                             {K::Array, true, QStringLiteral("the holes")}};
         QHash<QString, RecordLayout> table;
         table.insert(KRVRectangle::className(),
@@ -117,7 +118,8 @@ const QHash<QString, RecordLayout>& recordLayouts()
         const QStringList partKeys = KRVPart::keysForStoreProperties();
         const QList<K> partKinds{K::Text, K::Double, K::Double, K::Double, K::Float, K::Float};
         for (qsizetype i = 0; i < partKinds.size(); ++i)
-            partTail.append({partKinds[i], true, KRVRecordKeyName(partKeys.value(i))});
+            partTail.append({partKinds[i], KRVRecordKindMayBeAbsent(partKinds[i]),
+                             KRVRecordKeyName(partKeys.value(i))});
         table.insert(KRVPart::className(),
                      {[] { return std::make_shared<KRVPart>(); }, {}, partTail});
         // The plain shape that scripts make from a record of no class they name: the base
@@ -159,7 +161,8 @@ QString malformation(const QVariantList& record, const QString& className,
     QList<RecordElement> elements = baseElements();
     for (const StoreTail& tail : layout.storeTails) {
         for (qsizetype i = 0; i < tail.kinds.size(); ++i)
-            elements.append({tail.kinds[i], true, KRVRecordKeyName(tail.keys.value(i))});
+            elements.append({tail.kinds[i], KRVRecordKindMayBeAbsent(tail.kinds[i]),
+                             KRVRecordKeyName(tail.keys.value(i))});
     }
     elements.append(layout.ownTail);
     elements.append(layout.optionalTail);
@@ -167,9 +170,11 @@ QString malformation(const QVariantList& record, const QString& className,
     elements.resize(record.size() - 1);
     for (qsizetype i = 0; i < elements.size(); ++i) {
         const QVariant& element = record[i + 1];
-        if (elements[i].mayBeAbsent && isAbsent(element))
+        const bool absent = isAbsent(element);
+        if (elements[i].mayBeAbsent && absent)
             continue;
-        if (!KRVRecordElementHasKind(element, elements[i].kind))
+        // The marker is an integer too: a number a writer never leaves out must be one.
+        if (absent || !KRVRecordElementHasKind(element, elements[i].kind))
             return KRVRecordElementProblem(i + 1, elements[i].name, className, elements[i].kind);
     }
     return QString();
@@ -507,18 +512,18 @@ std::shared_ptr<KRVShape> readRecord(const QVariant& element,
     readBaseRecord(*shape, record, reading);
     qsizetype position = shapeRecordBaseLength;
     QString problem;
-    for (const StoreTail& tail : layout->storeTails) {
-        // The length was checked: the tail fits.
-        KRVReadStoreValues(*shape, tail.keys, record, position, problem);
-    }
-    const bool ownTailRead =
-        layout->readOwnTail
-            ? layout->readOwnTail(*shape, record, position, *reading.general, problem)
-            : readOwnTail(*shape, record, position, layout->ownTail, reading, depth, problem);
-    if (!ownTailRead) {
+    // The length was checked: the tails fit.
+    bool read = true;
+    for (const StoreTail& tail : layout->storeTails)
+        read = read && KRVReadStoreValues(*shape, tail.keys, record, position, problem);
+    read = read &&
+           (layout->readOwnTail
+                ? layout->readOwnTail(*shape, record, position, *reading.general, problem)
+                : readOwnTail(*shape, record, position, layout->ownTail, reading, depth, problem));
+    if (!read) {
         if (reading.error.isEmpty())
             reading.skipped.append(
-                QStringLiteral("a %1 record: %2").arg(KRVClassNameInWords(className), problem));
+                QStringLiteral("%1 record: %2").arg(KRVClassNameWithArticle(className), problem));
         return nullptr;
     }
     return shape;
@@ -619,6 +624,26 @@ bool KRVRecordElementHasKind(const QVariant& element, KRVRecordKind kind)
     return false;
 }
 
+bool KRVRecordKindMayBeAbsent(KRVRecordKind kind)
+{
+    switch (kind) {
+    case KRVRecordKind::Text:
+    case KRVRecordKind::Array:
+    case KRVRecordKind::ColorOrArray:
+    case KRVRecordKind::Anything:
+        return true;
+    case KRVRecordKind::Data:
+    case KRVRecordKind::RectText:
+    case KRVRecordKind::PointText:
+    case KRVRecordKind::PointTexts:
+    case KRVRecordKind::Double:
+    case KRVRecordKind::Float:
+    case KRVRecordKind::Integer:
+        break;
+    }
+    return false;
+}
+
 QString KRVRecordKindName(KRVRecordKind kind)
 {
     switch (kind) {
@@ -669,12 +694,19 @@ QString KRVClassNameInWords(const QString& className)
     return words;
 }
 
+QString KRVClassNameWithArticle(const QString& className)
+{
+    const QString words = KRVClassNameInWords(className);
+    const bool vowel = !words.isEmpty() && QStringLiteral("aeiou").contains(words.front());
+    return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + words;
+}
+
 QString KRVRecordElementProblem(qsizetype index, const QString& name, const QString& className,
                                 KRVRecordKind kind)
 {
-    return QStringLiteral("element %1 (%2) of a %3 record is not %4")
+    return QStringLiteral("element %1 (%2) of %3 record is not %4")
         .arg(index)
-        .arg(name, KRVClassNameInWords(className), KRVRecordKindName(kind));
+        .arg(name, KRVClassNameWithArticle(className), KRVRecordKindName(kind));
 }
 
 QString KRVRecordElementFailure(qsizetype index, const QString& name, const QString& problem)

@@ -76,11 +76,17 @@ using KRVRecordLayouts = QHash<QString, KRVRecordLayout>;
 
 // Whether an element holds a value of the kind (the marker is not looked at here).
 bool KRVRecordElementHasKind(const QVariant& element, KRVRecordKind kind);
+// Whether a stored value of the kind may be the not-found marker: a writer puts it for a text or
+// an object of none, never for a number, a point's or rectangle's text or data (a picture or a
+// format of none is empty data).
+bool KRVRecordKindMayBeAbsent(KRVRecordKind kind);
 // "a text", "a finite number"…: what a malformed element should have held.
 QString KRVRecordKindName(KRVRecordKind kind);
 // A stored class name as words a reader of a message takes in: "KRVSectionManager" →
 // "section manager".
 QString KRVClassNameInWords(const QString& className);
+// The words with their article: "KRVArc" → "an arc".
+QString KRVClassNameWithArticle(const QString& className);
 // Why a record is refused for one element: "element 2 (the line width code) of a rectangle
 // record is not an integer". Elements count from the class name, which is element 0.
 QString KRVRecordElementProblem(qsizetype index, const QString& name, const QString& className,

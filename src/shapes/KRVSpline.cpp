@@ -6,6 +6,7 @@
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
 
@@ -459,6 +460,7 @@ void KRVSpline::initWithCoder(pf::KeyedUnarchiver& coder)
         setFlag(isAreaFlag, true);
     }
 
+    KRVDecodeNeededKeys(coder, *this, {splineOutlineCodingKey});
     std::shared_ptr<KRVCurves> outline =
         coder.decodeObjectOfClass<KRVCurves>(splineOutlineCodingKey);
     m_outCurve = outline ? std::move(outline) : std::make_shared<KRVCurves>();

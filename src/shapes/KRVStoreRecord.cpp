@@ -2,6 +2,7 @@
 
 #include "platform/KeyValueCoding.h"
 #include "resources/KRVArchiveValues.h"
+#include "shapes/KRVShapeRecordLayout.h"
 
 void KRVAppendStoreValues(const pf::KeyValueCoding& object, const QStringList& keys,
                           QVariantList& record)
@@ -26,10 +27,15 @@ bool KRVReadStoreValues(pf::KeyValueCoding& object, const QStringList& keys,
         return false;
     }
     for (const QString& key : keys) {
-        const QVariant& value = record.at(position++);
+        const qsizetype index = position++;
+        const QVariant& value = record.at(index);
         // Only the marker itself is skipped: -1 and 0xFFFFFFFF are values like any other.
-        if (!KRVArchiveIsExactNotFoundMarker(value))
-            object.setValueForKeyPath(value, key);
+        QString problem;
+        if (!KRVArchiveIsExactNotFoundMarker(value) &&
+            !object.setStoredValueForKey(value, key, problem)) {
+            error = KRVRecordElementFailure(index, KRVRecordKeyName(key), problem);
+            return false;
+        }
     }
     error.clear();
     return true;

@@ -17,9 +17,12 @@ class KeyValueCoding;
 void KRVAppendStoreValues(const pf::KeyValueCoding& object, const QStringList& keys,
                           QVariantList& record);
 
-// Sets the object's value for each key path from the record, starting at position, which
-// moves on by one per key; a position that holds the marker leaves its key as it is. A
-// record too short for the keys sets nothing, keeps the position and answers false with an
-// error. The setters run as they are: a reader pauses undo registration around its records.
+// Sets the object's value for each key from the record as a stored value
+// (setStoredValueForKey), starting at position, which moves on by one per key; a position that
+// holds the marker leaves its key as it is. A record too short for the keys sets nothing, keeps
+// the position and answers false with an error. A value its key's reader does not take whole
+// stops the reading there: false, and the error names the element and the key ("element 26
+// (\"pointsValue\"): …"). The setters run as they are: a reader pauses undo registration
+// around its records.
 bool KRVReadStoreValues(pf::KeyValueCoding& object, const QStringList& keys,
                         const QVariantList& record, qsizetype& position, QString& error);

@@ -358,23 +358,26 @@ TEST(AngleDimension, KeyedRoundTripAndAMissingCentre)
     ASSERT_TRUE(read->angleStyle());
     EXPECT_FLOAT_EQ(read->angleStyle()->extra2(), 1.5f);
 
-    // Written without the centre key, the centre reads as the origin.
+    // The centre is always written: without its key the dimension is refused, not read
+    // about the origin.
     pf::KeyedArchiver archiver;
     struct WithoutCentre : KRVAngleDimension {
         void encodeWithCoder(pf::KeyedArchiver& coder) const override
         {
             KRVDimension::encodeWithCoder(coder);
             coder.encodeDouble(radius(), QStringLiteral("aDim_radius"));
+            coder.encodeDouble(startAngle(), QStringLiteral("aDim_startAngle"));
+            coder.encodeDouble(angle(), QStringLiteral("aDim_angle"));
         }
     };
     const auto written = std::make_shared<WithoutCentre>();
     written->setRadius(4);
     archiver.encodeObject(std::static_pointer_cast<const pf::Coding>(written),
                           QStringLiteral("shape"));
-    const auto readKeyless = fixture.readBack(archiver.finishEncoding());
-    ASSERT_TRUE(readKeyless);
-    EXPECT_DOUBLE_EQ(readKeyless->radius(), 4);
-    EXPECT_EQ(readKeyless->centerOPoint().x, 0);
-    EXPECT_EQ(readKeyless->centerOPoint().y, 0);
-    EXPECT_EQ(readKeyless->centerOPoint().z, 0);
+    pf::CodingClasses classes;
+    KRVAddShapeCodingClasses(classes);
+    pf::KeyedUnarchiver unarchiver(archiver.finishEncoding(), classes);
+    unarchiver.decodeObjectOfClass<KRVShape>(QStringLiteral("shape"));
+    EXPECT_EQ(unarchiver.errorString(),
+              QStringLiteral("an angle dimension has no \"aDim_centerPoint\""));
 }

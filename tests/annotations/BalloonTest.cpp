@@ -241,12 +241,12 @@ public:
 
 } // namespace
 
-TEST(Balloon, ABalloonReadWithoutARadiusHasNone)
+// The radius is always written: a balloon without it is damaged, not one of no circle.
+TEST(Balloon, ABalloonReadWithoutARadiusIsRefused)
 {
     auto written = std::make_shared<BalloonWithoutRadius>();
     written->vertexes()->vertexes() = {KRVMakePoint(0, 0), KRVMakePoint(20, 0)};
     QString error;
-    const auto read = annotationtest::keyedRoundTrip<KRVBalloon>(written, &error);
-    ASSERT_TRUE(read) << error.toStdString();
-    EXPECT_EQ(read->radius(), 0);
+    EXPECT_FALSE(annotationtest::keyedRoundTrip<KRVBalloon>(written, &error));
+    EXPECT_EQ(error, QStringLiteral("a balloon has no \"balloon_radius\""));
 }

@@ -489,16 +489,14 @@ public:
 
 } // namespace
 
-TEST(LeaderNote, AStyleReadWithoutItsArrowKeysHasZeroesNotDefaults)
+// The arrow's scale, code and position are always written: a style without them is damaged,
+// not one of no arrow.
+TEST(LeaderNote, AStyleReadWithoutItsArrowKeysIsRefused)
 {
-    const auto read =
-        annotationtest::keyedRoundTrip<KRVLeaderNoteStyle>(std::make_shared<NameOnlyNoteStyle>());
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->styleName(), QStringLiteral("old"));
-    EXPECT_EQ(read->arrow1Scale(), 0.0f);
-    EXPECT_EQ(read->arrow1StyleCode(), 0);
-    EXPECT_EQ(read->arrow1Position(), 0);
-    EXPECT_FALSE(read->dimension());
+    QString error;
+    annotationtest::keyedRoundTrip<KRVLeaderNoteStyle>(std::make_shared<NameOnlyNoteStyle>(),
+                                                       &error);
+    EXPECT_EQ(error, QStringLiteral("a leader note style has no \"lStyle_arrow_1_scale\""));
 }
 
 TEST(LeaderNote, TheStoreKeyCarriesTheVertexesThroughTheSectionsManager)

@@ -2,6 +2,7 @@
 // the property-list form (tests/support/flange_drawing.py): a drawing is read whole or refused,
 // saying which shape and which of its values, never opened short of shapes.
 #include "DocumentFileSupport.h"
+#include "EveryShapeKind.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "platform/Alert.h"
@@ -391,4 +392,122 @@ TEST(DamagedDrawing, StoredClassNamesReadAsWords)
         EXPECT_EQ(KRVClassNameInWords(QString::fromLatin1(row.className)),
                   QString::fromLatin1(row.words))
             << row.className;
+}
+
+// A drawing of every kind of shape saved in each native form, then one value of one shape
+// damaged with plistlib as a failing disk or an edit by hand leaves it: a value the shape needs
+// left out, under a key spelt otherwise, of a class no one knows, or that does not read whole.
+// Each refuses the drawing, naming the shape and the key, where it used to open with the value
+// at 0, empty or gone.
+TEST(DamagedDrawing, AValueAShapeNeedsThatDoesNotReadWholeRefusesTheDrawing)
+{
+    const QString plist = KRVDocument::plistBinaryTypeName(), keyed = KRVDocument::codingTypeName();
+    const struct {
+        const char* name;
+        const QString& type;
+        const char* damage; // Python on `root`, the drawing as plistlib reads it
+        QStringList told;
+    } rows[] = {
+        {"a straight dimension of three of its four points",
+         plist,
+         "s = record_of(root, 'KRVStraightDimension'); s[22] = s[22][:3]",
+         {"a straight dimension record", "element 22 (\"pointsValue\")",
+          "3 point texts where a shape stores 4"}},
+        {"a straight dimension of none of its points",
+         plist,
+         "record_of(root, 'KRVStraightDimension')[22] = []",
+         {"a straight dimension record", "element 22 (\"pointsValue\")", "0 point texts"}},
+        {"a dimension style's class name with one letter changed",
+         plist,
+         "record_of(root, 'KRVStraightDimension')[17][0] = 'KRVStraightDimensmonStyle'",
+         {"a straight dimension record", "element 17 (\"dimensionStyleValue\")",
+          "the class \"KRVStraightDimensmonStyle\", which is no style read here"}},
+        {"one byte changed inside a text area's archive",
+         plist,
+         "t = record_of(root, 'KRVText'); t[14] = t[14].replace(b'TS_string', b'TS_strinG')",
+         {"a text record", "element 14 (\"contentsValue\")", "has no \"TS_string\""}},
+        {"a text area's text left out",
+         plist,
+         "record_of(root, 'KRVText')[14] = flange_drawing.NOT_FOUND",
+         {"element 14 (\"contentsValue\") of a text record is not data"}},
+        {"a polygon's outline left out",
+         plist,
+         "record_of(root, 'KRVPolygon')[10] = flange_drawing.NOT_FOUND",
+         {"element 10 (the outline) of a polygon record is not an array"}},
+        {"a leader note's leader left out",
+         plist,
+         "record_of(root, 'KRVLeaderNote')[22] = flange_drawing.NOT_FOUND",
+         {"element 22 (the leader's points) of a leader note record is not an array"}},
+        {"a spline anchor's break switch under a key spelt otherwise",
+         plist,
+         "s = record_of(root, 'KRVSpline'); s[10][0][0] = s[10][0][0].replace('isBreak', "
+         "'isBrake')",
+         {"a spline record", "element 10 (the outline)", "no \"isBreak\""}},
+        {"a balloon's radius left out",
+         plist,
+         "record_of(root, 'KRVBalloon')[22] = flange_drawing.NOT_FOUND",
+         {"element 22 (\"radius\") of a balloon record"}},
+        {"an image's picture that is no picture",
+         plist,
+         "record_of(root, 'KRVImage')[14] = b'junk'",
+         {"an image record", "element 14 (\"imageValue\")", "cannot be read"}},
+        {"a straight dimension of three of its four points",
+         keyed,
+         "o = object_of(root, 'KRVStraightDimension'); o['points'] = o['points'][:72]",
+         {"the points of a straight dimension are 72 bytes"}},
+        {"a dimension style's class name with one letter changed",
+         keyed,
+         "class_entry(root, 'KRVStraightDimensionStyle')['$classname'] = "
+         "'KRVStraightDimensmonStyle'",
+         {"KRVStraightDimensmonStyle", "dim_style"}},
+        {"one byte changed in a text area's text key",
+         keyed,
+         "rename_key(object_with_key(root, 'TS_string'), 'TS_string', 'TS_strinG')",
+         {"a text has no \"TS_string\""}},
+        {"an arc's direction under a key spelt otherwise",
+         keyed,
+         "rename_key(object_of(root, 'KRVArc'), 'arc_clockwise', 'arc_clockwisf')",
+         {"an arc has no \"arc_clockwise\""}},
+        {"a balloon's radius left out",
+         keyed,
+         "del object_of(root, 'KRVBalloon')['balloon_radius']",
+         {"a balloon has no \"balloon_radius\""}},
+        {"an anchor's break switch under a key spelt otherwise",
+         keyed,
+         "rename_key(object_of(root, 'KRVAnchor'), 'anchor_isBreak', 'anchor_isBrake')",
+         {"the anchor has no \"anchor_isBreak\""}},
+    };
+    KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
+    QTemporaryDir directory;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + (row.type == plist ? " (.vexo)" : " (.vebu)"));
+        const QString file =
+            row.type == plist ? QStringLiteral("drawing.vexo") : QStringLiteral("drawing.vebu");
+        QString error;
+        const QByteArray good = everyShapeKind()->dataOfType(row.type, error);
+        ASSERT_FALSE(good.isEmpty()) << error.toStdString();
+        const tralm::test::ProcessResult python = tralm::test::runPython(
+            QStringLiteral(
+                "import plistlib, sys\n"
+                "sys.path.insert(0, sys.argv[1])\n"
+                "import flange_drawing\n"
+                "from drawing_records import *\n"
+                "root = plistlib.loads(sys.stdin.buffer.read())\n"
+                "exec(sys.argv[2])\n"
+                "sys.stdout.buffer.write(plistlib.dumps(root, fmt=plistlib.FMT_BINARY))\n"),
+            good,
+            {tralm::test::sourcePath(QStringLiteral("tests/support")),
+             QString::fromUtf8(row.damage)});
+        ASSERT_EQ(python.exitCode, 0) << python.err.toStdString();
+        const QString path = writeFile(directory, file, python.out);
+        const std::size_t open = controller.documents().size();
+        EXPECT_FALSE(controller.openDocumentWithContentsOfFile(path, error));
+        EXPECT_TRUE(
+            error.startsWith(QLatin1Char('"') + file +
+                             QStringLiteral("\" is not a Tralm drawing, or it is damaged: ")))
+            << error.toStdString();
+        for (const QString& part : row.told)
+            EXPECT_TRUE(error.contains(part)) << part.toStdString() << "\n" << error.toStdString();
+        EXPECT_EQ(controller.documents().size(), open);
+    }
 }

@@ -294,14 +294,24 @@ TEST_F(StoredCurves, KeyedFormWithoutTheItemsStoredElsewhereHasNoItems)
     EXPECT_TRUE(sawOutline);
 }
 
-// An outline written by an older or foreign writer: only the keys it is given.
+// An outline as a damaged or foreign file holds it: the switches every writer writes (unless
+// `switches` is off), an empty anchor list unless one is given, and the objects given.
 class PartialCurves : public pf::Coding {
 public:
-    explicit PartialCurves(QVariantMap objects = {}) : m_objects(std::move(objects)) {}
+    explicit PartialCurves(QVariantMap objects = {}, bool switches = true)
+        : m_objects(std::move(objects)), m_switches(switches)
+    {
+    }
     QString classNameForCoder() const override { return QStringLiteral("KRVCurves"); }
     void encodeWithCoder(pf::KeyedArchiver& coder) const override
     {
         coder.encodeBool(true, QStringLiteral("curves_closedPath"));
+        if (m_switches) {
+            coder.encodeBool(false, QStringLiteral("curves_smoothEnd"));
+            coder.encodeBool(true, QStringLiteral("curves_canStroke"));
+            if (!m_objects.contains(QStringLiteral("curves")))
+                coder.encodeObject(QVariantList{}, QStringLiteral("curves"));
+        }
         for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it)
             coder.encodeObject(it.value(), it.key());
     }
@@ -309,26 +319,38 @@ public:
 
 private:
     QVariantMap m_objects;
+    bool m_switches;
 };
 
-std::shared_ptr<KRVCurves> decodePartial(const QVariantMap& objects, QString& error)
+std::shared_ptr<KRVCurves> decodePartial(const QVariantMap& objects, QString& error,
+                                         bool switches = true)
 {
     const QByteArray data = lineresources::keyedArchive(
-        {{QStringLiteral("outline"), pf::objectVariant(std::make_shared<PartialCurves>(objects))}});
+        {{QStringLiteral("outline"),
+          pf::objectVariant(std::make_shared<PartialCurves>(objects, switches))}});
     pf::KeyedUnarchiver unarchiver(data, outlineClasses());
     auto read = unarchiver.decodeObjectOfClass<KRVCurves>(QStringLiteral("outline"));
     error = unarchiver.errorString();
     return unarchiver.hasError() ? nullptr : read;
 }
 
-TEST(CurvesKeyedForm, MissingKeysReadAsEmptyAndNotStroked)
+// The anchor list and the three switches are always written: an outline without one is
+// damaged, not an empty or unstroked one. The colour and the items are written only where the
+// outline has them.
+TEST(CurvesKeyedForm, MissingKeysAreRefusedOrReadAsNone)
 {
     QString error;
     const auto read = decodePartial({}, error);
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(read->count(), 0u);
     EXPECT_TRUE(read->isPathClosed());
-    EXPECT_FALSE(read->canDrawStroke()) << "unlike a new outline";
+    EXPECT_TRUE(read->canDrawStroke());
+    EXPECT_FALSE(read->strokeColor());
+
+    EXPECT_FALSE(decodePartial({}, error, false));
+    EXPECT_EQ(error, QStringLiteral("an anchor list has no \"curves\""));
+    EXPECT_FALSE(decodePartial({{QStringLiteral("curves"), QVariantList{}}}, error, false));
+    EXPECT_EQ(error, QStringLiteral("an anchor list has no \"curves_smoothEnd\""));
 }
 
 TEST(CurvesKeyedForm, ValuesOfTheWrongKindAreErrors)

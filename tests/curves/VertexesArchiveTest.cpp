@@ -331,25 +331,59 @@ QByteArray handWritten(std::function<void(pf::KeyedArchiver&)> write)
     return archiver.finishEncoding();
 }
 
-TEST(VertexesKeyedForm, MissingKeysReadAsTheirDefaults)
+// The keys a writer always writes, the points as given.
+void writeList(pf::KeyedArchiver& coder, const QVariant& points)
+{
+    coder.encodeObject(points, QStringLiteral("vertexes_points"));
+    coder.encodeBool(false, QStringLiteral("vertexes_closedPath"));
+    coder.encodeBool(true, QStringLiteral("vertexes_canStroke"));
+}
+
+// The points, the closed switch and the stroke switch are always written: a list without one
+// (its key spelt otherwise) is damaged, not a list of no points, open or not stroked. The
+// colour and the items are written only where the list has them.
+TEST(VertexesKeyedForm, MissingKeysAreRefusedOrReadAsNone)
 {
     QString error;
     const auto read =
         decoded(handWritten([](pf::KeyedArchiver& coder) {
-                    coder.encodeObject(QVariantList{KRVArchivedDataWithPoint({4, 5, 6}),
-                                                    pf::PlainArchiver::archivedData(QVariant())},
-                                       QStringLiteral("vertexes_points"));
+                    writeList(coder, QVariantList{KRVArchivedDataWithPoint({4, 5, 6}),
+                                                  pf::PlainArchiver::archivedData(QVariant())});
                 }),
                 error);
     ASSERT_TRUE(read) << error.toStdString();
     EXPECT_EQ(read->vertexes(), (std::vector<KRVPoint>{{4, 5, 6}, {0, 0, 0}}))
         << "a blob of no value gives the origin";
     EXPECT_FALSE(read->isPathClosed());
-    EXPECT_FALSE(read->canDrawStroke()) << "no stroke switch: not stroked";
+    EXPECT_TRUE(read->canDrawStroke());
+    EXPECT_FALSE(read->strokeColor());
+    EXPECT_FALSE(read->lineWidthItem());
 
-    const auto empty = decoded(handWritten([](pf::KeyedArchiver&) {}), error);
-    ASSERT_TRUE(empty) << error.toStdString();
-    EXPECT_EQ(empty->count(), 0u);
+    const struct {
+        const char* name;
+        std::function<void(pf::KeyedArchiver&)> write;
+        const char* told;
+    } rows[] = {
+        {"no keys", [](pf::KeyedArchiver&) {}, "\"vertexes_points\""},
+        {"the closed switch spelt otherwise",
+         [](pf::KeyedArchiver& coder) {
+             coder.encodeObject(QVariantList{}, QStringLiteral("vertexes_points"));
+             coder.encodeBool(true, QStringLiteral("vertexes_closedPAth"));
+             coder.encodeBool(true, QStringLiteral("vertexes_canStroke"));
+         },
+         "\"vertexes_closedPath\""},
+        {"no stroke switch",
+         [](pf::KeyedArchiver& coder) {
+             coder.encodeObject(QVariantList{}, QStringLiteral("vertexes_points"));
+             coder.encodeBool(true, QStringLiteral("vertexes_closedPath"));
+         },
+         "\"vertexes_canStroke\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(decoded(handWritten(row.write), error));
+        EXPECT_EQ(error, QStringLiteral("a point list has no %1").arg(QLatin1String(row.told)));
+    }
 }
 
 TEST(VertexesKeyedForm, BrokenPointsAreRefused)
@@ -368,23 +402,22 @@ TEST(VertexesKeyedForm, BrokenPointsAreRefused)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QString error;
-        const auto read =
-            decoded(handWritten([&](pf::KeyedArchiver& coder) {
-                        coder.encodeObject(row.points, QStringLiteral("vertexes_points"));
-                    }),
-                    error);
+        const auto read = decoded(
+            handWritten([&](pf::KeyedArchiver& coder) { writeList(coder, row.points); }), error);
         EXPECT_FALSE(read);
         EXPECT_TRUE(error.contains(QStringLiteral("vertexes_points"))) << error.toStdString();
     }
 
     QString error;
     EXPECT_FALSE(decoded(handWritten([](pf::KeyedArchiver& coder) {
+                             writeList(coder, QVariantList{});
                              coder.encodeObject(QStringLiteral("red"),
                                                 QStringLiteral("vertexes_strokeColor"));
                          }),
                          error));
     EXPECT_TRUE(error.contains(QStringLiteral("colour"))) << error.toStdString();
     EXPECT_FALSE(decoded(handWritten([](pf::KeyedArchiver& coder) {
+                             writeList(coder, QVariantList{});
                              coder.encodeObject(std::make_shared<KRVDashItem>(),
                                                 QStringLiteral("vertexes_lineWidthCode"));
                          }),

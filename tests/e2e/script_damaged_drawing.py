@@ -8,6 +8,14 @@ text "wide" and encoded again, it is refused: tralm started on it shows an alert
 shape and the value and opens no window; a script's open answers an error naming them and adds
 no document. So is a copy whose spline names an anchor's point "curveQ" for "curveP".
 
+A drawing with a straight dimension, a text area of 83 characters and a spline is made over
+the bus and saved as ".vexo", then saved again as ".vebu" from File › Save As…. Copies damaged
+with plistlib as a failing disk or an edit by hand leaves them (in each form: a dimension of
+three of its four points, its style's class name with one letter changed, one byte changed in
+the text area's text, a flag's key spelt otherwise) are each refused over the bus, and in a
+window for one copy of each form, the reason naming the shape and the key; the good copies open
+with the text whole.
+
 tralm started under a file-size limit of 3 MiB (as `prlimit --fsize` starts it, the limit's
 signal left as the system sets it) on a drawing of 100,000 shapes: a script's save fails with
 "File too large", the program runs on with the drawing open, and the file stays as it was.
@@ -23,11 +31,53 @@ import tempfile
 
 import window_session as ws
 from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in
+from script_keyed_form_flags import save_as_from_file_menu
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import flange_drawing  # noqa: E402
+from drawing_records import (class_entry, object_of, object_with_key,  # noqa: E402
+                             record_of, rename_key)
 
 DISK = 3 * 1024 * 1024
+SHEET = 'documents[1]/sections["section1"]'
+TEXT = "Flange plate 200 x 200 mm, eight holes of 12 mm on a 160 mm square, key slots 8 mm."
+
+# Each damage of a copy of the drawing with dimensions (Python on `root`, the drawing as plistlib
+# reads it), and what the refusal names.
+DAMAGES = {
+    ".vexo": [
+        ("three of four points",
+         "s = record_of(root, 'KRVStraightDimension'); s[22] = s[22][:3]",
+         ["a straight dimension record", 'element 22 ("pointsValue")',
+          "3 point texts where a shape stores 4"]),
+        ("a style of a class no one knows",
+         "record_of(root, 'KRVStraightDimension')[17][0] = 'KRVStraightDimensmonStyle'",
+         ["a straight dimension record", 'element 17 ("dimensionStyleValue")',
+          '"KRVStraightDimensmonStyle"']),
+        ("a byte changed in the text area's archive",
+         "t = record_of(root, 'KRVText'); t[14] = t[14].replace(b'TS_string', b'TS_strinG')",
+         ["a text record", 'element 14 ("contentsValue")', 'no "TS_string"']),
+        ("an anchor's break switch spelt otherwise",
+         "s = record_of(root, 'KRVSpline'); s[10][0][1] = s[10][0][1].replace('isBreak', "
+         "'isBrake')",
+         ["a spline record", "element 10 (the outline)", 'no "isBreak"']),
+    ],
+    ".vebu": [
+        ("three of four points",
+         "o = object_of(root, 'KRVStraightDimension'); o['points'] = o['points'][:72]",
+         ["the points of a straight dimension are 72 bytes"]),
+        ("a style of a class no one knows",
+         "class_entry(root, 'KRVStraightDimensionStyle')['$classname'] = "
+         "'KRVStraightDimensmonStyle'",
+         ['"dim_style"', '"KRVStraightDimensmonStyle"']),
+        ("a byte changed in the text area's text key",
+         "rename_key(object_with_key(root, 'TS_string'), 'TS_string', 'TS_strinG')",
+         ['a text has no "TS_string"']),
+        ("an outline's flag spelt otherwise",
+         "rename_key(object_of(root, 'KRVCurves'), 'curves_smoothEnd', 'curves_smoothEnt')",
+         ['an anchor list has no "curves_smoothEnd"']),
+    ],
+}
 
 
 def damaged_flange(work):
@@ -59,18 +109,93 @@ def misspelt_anchor(work):
     return path
 
 
-def refused_in_a_window(args, damaged, work):
+def refused_in_a_window(args, damaged, work, names=names_the_shape):
+    """tralm started on the damaged file: one alert, whose text `names` accepts, and no window;
+    Return dismisses the alert and tralm ends."""
     with ws.tralm_running(args, damaged, work, **TRALM_ACCESSIBLE) as app:
         tree = Tree()
         texts = ws.wait_for("the alert's text", lambda: tree.alert_texts())
-        assert len(texts) == 1 and names_the_shape(texts[0]), texts
-        assert ws.xdotool_search(app.pid, "flange.vexo") is None, "a window opened"
+        assert len(texts) == 1 and names(texts[0]), texts
+        assert ws.xdotool_search(app.pid, os.path.basename(damaged)) is None, "a window opened"
         alert = ws.wait_for("the alert window",
                             lambda: [w for w, t in ws.titled_windows(app.pid) if t])
         ws.xdotool("windowfocus", "--sync", alert[0])
         ws.xdotool("key", "Return")
         assert app.wait(timeout=60) != 0, "ended as if it had opened the file"
     print(f"window refusal passed: {texts[0]!r}")
+
+
+def drawings_with_dimensions(args, work):
+    """drawing.vexo, made over the bus and saved by a script, and drawing.vebu, saved from it with
+    File › Save As…: a straight dimension, a text area of TEXT and a spline."""
+    tool = args.tralm_script
+    plist = os.path.join(work, "drawing.vexo")
+    keyed = os.path.join(work, "drawing.vebu")
+    with ws.tralm_untitled(args, work) as app:
+        ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
+        window = ws.wait_for("the new document's window",
+                             lambda: ws.xdotool_search(app.pid, "Untitled"))
+        section = f"ref({SHEET})"
+        for kind, properties in [
+                ("straight dim", "xFirst = 0; yFirst = -60; xSecond = 100; ySecond = -60; "
+                                 "xThird = 100; yThird = -40; scriptingDistance = 10;"),
+                ("text area", f'scriptingTextContent = "{TEXT}"; xOrigin = -60; yOrigin = -20; '
+                              "widthOfRectangle = 80; heightOfRectangle = 30;"),
+                ("spline", "xCoordinate = (0, 10, 30, 40, 50, 70, 80); "
+                           "yCoordinate = (60, 80, 80, 60, 40, 40, 60);")]:
+            made = ws.script(tool, "make", f'new="{kind}"', f"at={section}",
+                             "withProperties={" + properties + "}")
+            assert made.startswith("ref("), made
+        ws.script(tool, "save", "documents[1]", f'File="{plist}"', "FileType=code(VEXO)")
+        save_as_from_file_menu(app, window, keyed)
+        ws.script(tool, "quit", "saving=no")
+        assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
+    return {".vexo": plist, ".vebu": keyed}
+
+
+def damaged_copy(good, number, damage, work):
+    """A copy of the good drawing with the damage done by plistlib, in the good one's form."""
+    with open(good, "rb") as f:
+        root = plistlib.load(f)
+    exec(damage, {"root": root, "record_of": record_of, "object_of": object_of,
+                  "class_entry": class_entry, "object_with_key": object_with_key,
+                  "rename_key": rename_key})
+    path = os.path.join(work, f"damaged{number}{os.path.splitext(good)[1]}")
+    with open(path, "wb") as f:
+        plistlib.dump(root, f, fmt=plistlib.FMT_BINARY)
+    return path
+
+
+def damaged_drawings_refused(args, work):
+    """Each damaged copy of the drawing with dimensions refused over the bus, naming the shape
+    and the key, and the first of each form in a window; the good ones open whole."""
+    tool = args.tralm_script
+    good = drawings_with_dimensions(args, work)
+    copies = []
+    for form, damages in DAMAGES.items():
+        for name, damage, told in damages:
+            copies.append((f"{name} ({form})", damaged_copy(good[form], len(copies), damage, work),
+                           told))
+    with ws.tralm_untitled(args, work) as app:
+        ws.wait_for("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
+        for name, path, told in copies:
+            refused = ws.tralm_script(tool, "open", path)
+            assert refused.returncode != 0, (name, refused)
+            assert all(words in refused.stderr for words in told), (name, refused.stderr)
+        assert ws.script(tool, "count", "documents") == "1"
+        for path in good.values():
+            ws.script(tool, "open", path)
+            text = ws.script(tool, "get", f'documents["{os.path.basename(path)}"]'
+                                          '/sections["section1"]/textAreas[1]/scriptingTextContent')
+            assert text == f'"{TEXT}"', (path, text)
+        ws.script(tool, "quit", "saving=no")
+        assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
+    for form in DAMAGES:
+        name, path, told = next(copy for copy in copies if copy[1].endswith(form))
+        refused_in_a_window(args, path, work,
+                            lambda text, told=told: all(words in text for words in told))
+    print(f"damaged drawings with dimensions refused: {len(copies)} copies")
+    return [os.path.basename(path) for _, path, _ in copies] + ["drawing.vebu", "drawing.vexo"]
 
 
 def large_drawing(work):
@@ -113,6 +238,8 @@ def main():
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
         print(f"script refusal passed: {refused.stderr.strip()!r}")
 
+        written = damaged_drawings_refused(args, work)
+
         large = large_drawing(work)
         before = open(large, "rb").read()
         assert len(before) > DISK, len(before)
@@ -131,8 +258,9 @@ def main():
             ws.script(tool, "quit", "saving=no")
             assert app.wait(timeout=60) == 0, "tralm did not end cleanly"
         assert open(large, "rb").read() == before, "the drawing changed"
-        assert sorted(os.listdir(work)) == ["config", "flange.vexo", "large.vexo", "misspelt.vexo",
-                                            "tralm.log"], os.listdir(work)
+        assert sorted(os.listdir(work)) == sorted(["config", "flange.vexo", "large.vexo",
+                                                   "misspelt.vexo", "tralm.log", *written]), \
+            os.listdir(work)
         print(f"full disk passed: {failed.stderr.strip()!r}")
 
 

@@ -46,6 +46,17 @@ def choose_save_as(app, window):
                   lambda: next(iter(ws.shown_windows(app.pid) - before - {window}), None))
 
 
+def save_as_from_file_menu(app, window, path):
+    """File › Save As…, the path typed into the file panel and Return: waits for the file and
+    for the window to take its name."""
+    panel = choose_save_as(app, window)
+    ws.xdotool("windowfocus", "--sync", panel)
+    ws.xdotool("type", "--delay", "5", path)
+    ws.xdotool("key", "Return")
+    waited("the saved file", lambda: os.path.exists(path) and ws.xdotool(
+        "getwindowname", window).startswith(os.path.basename(path)))
+
+
 def flag_words(path):
     """{class name: [flag word, …]} of the shapes of a keyed file, read with plistlib."""
     with open(path, "rb") as f:
@@ -71,12 +82,7 @@ def main():
             window = waited("the document window", lambda: ws.xdotool_search(app.pid))
             ws.xdotool("windowsize", "--sync", window, 1200, 900)
             waited("the flanges on screen", lambda: ws.settled(lambda b: True))
-            panel = choose_save_as(app, window)
-            ws.xdotool("windowfocus", "--sync", panel)
-            ws.xdotool("type", "--delay", "5", keyed)
-            ws.xdotool("key", "Return")
-            waited("the keyed file", lambda: os.path.exists(keyed) and ws.xdotool(
-                "getwindowname", window).startswith("flanges.vebu"))
+            save_as_from_file_menu(app, window, keyed)
             ws.xdotool("windowfocus", "--sync", window)
             ws.xdotool("key", "ctrl+q")
             assert ws.wait_to_end(app, "Ctrl+Q") == 0, f"ended with {app.returncode}"

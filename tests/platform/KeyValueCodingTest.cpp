@@ -93,9 +93,22 @@ class Rectangle : public Shape {
 public:
     double width() const { return m_width; }
     void setWidth(double width) { m_width = width; }
+    // Four corner names; the setter takes any list, the stored form's reader only four.
+    QStringList corners() const { return m_corners; }
+    void setCorners(const QStringList& corners) { m_corners = corners; }
+    bool readCorners(const QStringList& corners, QString& problem)
+    {
+        if (corners.size() != 4) {
+            problem = QStringLiteral("%1 corners, not 4").arg(corners.size());
+            return false;
+        }
+        m_corners = corners;
+        return true;
+    }
 
 private:
     double m_width = 10.0;
+    QStringList m_corners;
 };
 
 const pf::PropertyTable& Rectangle::staticPropertyTable()
@@ -103,6 +116,8 @@ const pf::PropertyTable& Rectangle::staticPropertyTable()
     static const pf::PropertyTable table =
         pf::PropertyTableOf<Rectangle>(Shape::staticPropertyTable())
             .property("width", &Rectangle::width, &Rectangle::setWidth)
+            .storedProperty("corners", &Rectangle::corners, &Rectangle::setCorners,
+                            &Rectangle::readCorners)
             .readOnly("kind", [](const Rectangle&) { return QStringLiteral("rectangle"); });
     return table;
 }
@@ -271,3 +286,40 @@ TEST(KeyValueCodingTest, copyingByKeyList)
 }
 
 } // namespace
+
+// A value read from a stored form goes through its key's reader, which takes it only whole and
+// says why it refuses one, the key kept; a key without a reader takes it through its setter,
+// and other callers keep the setter's leniency.
+TEST(KeyValueCodingTest, storedValuesAreReadWholeOrRefused)
+{
+    const QStringList four{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("d")};
+    const struct {
+        const char* name;
+        QVariant value;
+        const char* problem; // none: taken
+    } rows[] = {
+        {"four corners", QVariant(four), nullptr},
+        {"three corners", QVariant(four.mid(1)), "3 corners, not 4"},
+        {"no list at all", QVariant::fromValue(std::make_shared<Item>()),
+         "holds a value of the type"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rectangle r;
+        r.setCorners({QStringLiteral("old")});
+        QString problem;
+        const bool taken = r.setStoredValueForKey(row.value, QStringLiteral("corners"), problem);
+        EXPECT_EQ(taken, !row.problem);
+        EXPECT_EQ(r.corners(), taken ? four : QStringList{QStringLiteral("old")});
+        if (row.problem)
+            EXPECT_TRUE(problem.contains(QLatin1String(row.problem))) << problem.toStdString();
+    }
+
+    Rectangle r;
+    QString problem;
+    EXPECT_TRUE(r.setStoredValueForKey(4.5, QStringLiteral("width"), problem));
+    EXPECT_EQ(r.width(), 4.5);
+    r.setValueForKey(QVariant(four.mid(1)), QStringLiteral("corners"));
+    EXPECT_EQ(r.corners(), four.mid(1));
+}

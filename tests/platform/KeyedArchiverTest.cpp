@@ -765,3 +765,23 @@ TEST(KeyedArchiverTest, mangledArchivesNeverCrash)
 }
 
 } // namespace
+
+// The keys a writer always writes are required by name: a missing one (its key spelt otherwise
+// included) marks the archive as bad, naming the object and the key, where a decode call alone
+// would read it as 0 or false.
+TEST(KeyedArchiverTest, aKeyAReaderRequiresIsThereOrTheArchiveIsBad)
+{
+    KeyedArchiver archiver;
+    archiver.encodeBool(false, "closed");
+    archiver.encodeInt32(3, "count");
+    const QByteArray data = archiver.finishEncoding();
+
+    KeyedUnarchiver whole(data, testClasses());
+    EXPECT_TRUE(whole.requireValuesForKeys(QStringLiteral("a list"), {"closed", "count"}));
+    EXPECT_FALSE(whole.hasError());
+
+    KeyedUnarchiver misspelt(data, testClasses());
+    EXPECT_FALSE(misspelt.requireValuesForKeys(QStringLiteral("a list"), {"count", "closedPath"}));
+    EXPECT_EQ(misspelt.errorString(), QStringLiteral("a list has no \"closedPath\""));
+    EXPECT_EQ(misspelt.decodeInt32("count"), 0) << "nothing is read after the error";
+}

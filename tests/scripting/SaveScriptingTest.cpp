@@ -7,6 +7,7 @@
 #include "TextCarryingKinds.h"
 #include "support/TestSupport.h"
 
+#include "annotations/KRVBalloon.h"
 #include "annotations/KRVDimension.h"
 #include "annotations/KRVLeaderNote.h"
 #include "app/KRVAppDelegate.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -175,6 +178,7 @@ struct WrittenLeader {
     bool shown = false;
     QString text;
     KRVPoint at;
+    std::optional<double> angle; // SFC only
 };
 
 std::vector<WrittenLeader> leadersOf(const QString& path)
@@ -197,7 +201,10 @@ std::vector<WrittenLeader> leadersOf(const QString& path)
                               {},
                               leader.value(QLatin1String("shown")).toBool(),
                               leader.value(QLatin1String("text")).toString(),
-                              point(leader.value(QLatin1String("at")))};
+                              point(leader.value(QLatin1String("at"))),
+                              std::nullopt};
+        if (const QJsonValue angle = leader.value(QLatin1String("angle")); angle.isDouble())
+            written.angle = angle.toDouble();
         for (const QJsonValue& p : leader.value(QLatin1String("points")).toArray())
             written.points.push_back(point(p));
         found.push_back(written);
@@ -253,6 +260,55 @@ void expectNear(KRVPoint actual, KRVPoint expected, double tolerance)
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
+// The drawing's one leader note or balloon, its text free and shown, saved by the script into
+// both SXF forms with nothing left out: each file places the text where the sheet draws it, and
+// the drawing opened again draws it there. Points are taken from the leader's first, as the
+// files move the drawing.
+void expectWrittenWhereDrawn(ScriptedSection& s, KRVLeaderShape& shape, const QString& scriptClass,
+                             const QString& text)
+{
+    ASSERT_FALSE(shape.isFollowingLine());
+    // The point of the text its placement names, the bounds of the text as drawn and its turn.
+    const KRVPoint origin = minus(shape.numOrigin(), shape.vertexAt(0));
+    const KRVRect drawn = shape.currentStringBounds();
+    const double height = drawn.size.height;
+    ASSERT_GT(height, 0);
+    NSPoint frame;
+    double turn = 0;
+    shape.transformPoint(frame, turn);
+
+    QTemporaryDir folder;
+    for (const Form& form : sxfForms) {
+        SCOPED_TRACE(form.name);
+        const auto saved =
+            saveTheLeader(s, folder.filePath(QLatin1String(form.file)), form, scriptClass);
+        ASSERT_TRUE(saved && saved->read);
+        const WrittenLeader& written = saved->written;
+        EXPECT_TRUE(written.shown);
+        EXPECT_EQ(written.text, text);
+        ASSERT_EQ(written.points.size(), shape.vertexCount());
+        // SFC gives that point of the text; Part 21 places the text by its baseline, within its
+        // height of it.
+        expectNear(minus(written.at, written.points[0]), origin,
+                   form.form == sxf::Form::SFC ? 1e-4 : height);
+        if (form.form == sxf::Form::SFC) {
+            ASSERT_TRUE(written.angle);
+            EXPECT_NEAR(std::remainder(*written.angle - turn, 360), 0, 1e-4);
+        }
+
+        const KRVLeaderShape& read = *saved->read;
+        EXPECT_TRUE(read.isDisplayString());
+        EXPECT_TRUE(read.hasStringPlace());
+        EXPECT_EQ(read.currentString(), text);
+        expectNear(minus(read.numOrigin(), read.vertexAt(0)), origin, 1e-4);
+        // The corner of the text's bounds tells its turn; its size comes back through the
+        // file's character height, close to what it was.
+        const KRVRect bounds = saved->read->currentStringBounds();
+        expectNear(minus(bounds.origin, read.vertexAt(0)), minus(drawn.origin, shape.vertexAt(0)),
+                   height / 20);
+    }
+}
+
 } // namespace
 
 // The user's steps: a leader note made by a script, given a text and let off its line. The text
@@ -275,32 +331,8 @@ TEST(SaveScripting, ANoteLetOffItsLineIsWrittenWithItsTextWhereItIsDrawn)
     const auto y = s.get(note + QStringLiteral("/yOrigin")).doubleValue();
     ASSERT_TRUE(x && y);
     expectNear(KRVMakePoint(*x, *y), shape->svgOrigin(), 1e-6);
-    // Where the sheet draws the text: its lower-left corner, from the leader's first point.
-    const KRVPoint drawn = minus(shape->svgOrigin(), shape->vertexAt(0));
+    expectWrittenWhereDrawn(s, *shape, QStringLiteral("label"), QStringLiteral("NOTE"));
     const double height = shape->currentStringBounds().size.height;
-    ASSERT_GT(height, 0);
-
-    QTemporaryDir folder;
-    for (const Form& form : sxfForms) {
-        SCOPED_TRACE(form.name);
-        const auto saved = saveTheLeader(s, folder.filePath(QLatin1String(form.file)), form,
-                                         QStringLiteral("label"));
-        ASSERT_TRUE(saved && saved->read);
-        const WrittenLeader& written = saved->written;
-        EXPECT_TRUE(written.shown);
-        EXPECT_EQ(written.text, QStringLiteral("NOTE"));
-        ASSERT_EQ(written.points.size(), 3u);
-        // SFC gives the text's corner; Part 21 places the text by its baseline, within its
-        // height of the corner.
-        expectNear(minus(written.at, written.points[0]), drawn,
-                   form.form == sxf::Form::SFC ? 1e-4 : height);
-
-        const KRVLeaderShape& read = *saved->read;
-        EXPECT_TRUE(read.isDisplayString());
-        EXPECT_TRUE(read.hasStringPlace());
-        EXPECT_EQ(read.currentString(), QStringLiteral("NOTE"));
-        expectNear(minus(read.numOrigin(), read.vertexAt(0)), drawn, 1e-4);
-    }
 
     // SVG: the text element stands where the sheet draws the text, mapped as the file maps the
     // leader's three points.
@@ -344,6 +376,34 @@ TEST(SaveScripting, ANoteLetOffItsLineIsWrittenWithItsTextWhereItIsDrawn)
             "assert off < v[8] * scale, (got, want, v[8] * scale)\n"),
         svg, sheet);
     EXPECT_EQ(checked.exitCode, 0) << checked.err.toStdString();
+}
+
+// The user's steps: a balloon "7" made by a script, let off its line, its text put at (-50, 40).
+// The files wrote the text at the circle's centre, and the drawing opened again showed it there;
+// SFC and Part 21 write it where the sheet draws it, and it opens there.
+TEST(SaveScripting, ABalloonWithItsTextOffItsLineIsWrittenWithItsTextWhereItIsDrawn)
+{
+    ScriptedSection s;
+    s.make(QStringLiteral("balloon"), {{"xCoordinate", QVariantList{-60.0, -40.0}},
+                                       {"yCoordinate", QVariantList{80.0, 95.0}},
+                                       {"scriptingContent", QStringLiteral("7")}});
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    const QString balloon = s.sectionPath() + QStringLiteral("/balloons[1]");
+    s.set(balloon + QStringLiteral("/scriptingIsFollowingLine"), D::boolean(false));
+    s.set(balloon + QStringLiteral("/xOrigin"), D::real(-50));
+    s.set(balloon + QStringLiteral("/yOrigin"), D::real(40));
+    ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    const auto shape = std::dynamic_pointer_cast<KRVBalloon>(s.section->shapes().front());
+    ASSERT_TRUE(shape);
+    expectNear(shape->numOrigin(), KRVMakePoint(-50, 40), 1e-9);
+
+    expectWrittenWhereDrawn(s, *shape, QStringLiteral("balloon"), QStringLiteral("7"));
+
+    // A balloon turns its free text by minus its angle: the files give the turn it is drawn at.
+    SCOPED_TRACE("the text turned");
+    shape->setStringAngle(30);
+    shape->refreshScriptingCommand();
+    expectWrittenWhereDrawn(s, *shape, QStringLiteral("balloon"), QStringLiteral("7"));
 }
 
 // Each kind that carries a text, let off its line: by a script, its text stays where it is

@@ -418,9 +418,19 @@ assert objects[shape['class']] == 'KRVArc', shape
 assert shape['arc_clockwise'] is True, shape
 )")));
 
-    const auto withoutFlag = arcThroughArchive(std::make_shared<ArcWithoutFlag>());
-    ASSERT_TRUE(withoutFlag);
-    EXPECT_FALSE(withoutFlag->clockwise()) << "a file without the flag reads counter-clockwise";
+    // The flag is always written: a file without it (its key spelt otherwise) is damaged, not
+    // an arc drawn the other way round.
+    {
+        pf::KeyedArchiver archiver;
+        archiver.encodeObject(
+            std::static_pointer_cast<const pf::Coding>(std::make_shared<ArcWithoutFlag>()),
+            QStringLiteral("shape"));
+        pf::CodingClasses classes;
+        KRVAddShapeCodingClasses(classes);
+        pf::KeyedUnarchiver unarchiver(archiver.finishEncoding(), classes);
+        unarchiver.decodeObjectOfClass<KRVArc>(QStringLiteral("shape"));
+        EXPECT_EQ(unarchiver.errorString(), QStringLiteral("an arc has no \"arc_clockwise\""));
+    }
 
     const auto copied = std::dynamic_pointer_cast<KRVArc>(arc->copy());
     ASSERT_TRUE(copied);

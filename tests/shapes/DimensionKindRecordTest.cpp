@@ -181,31 +181,43 @@ TEST(DimensionKindRecord, MalformedKindRecordsAreSkipped)
     QVariantList style = pf::plistArray(note[17]);
     style.append(1);
     styleOfTheOtherFamilyTooLong[17] = QVariant(style);
+    QVariantList styleOfNoClass = straight;
+    QVariantList misspelt = pf::plistArray(straight[17]);
+    misspelt[0] = QStringLiteral("KRVStraightDimensmonStyle");
+    styleOfNoClass[17] = QVariant(misspelt);
+    QVariantList threePoints = straight;
+    QVariantList points = pf::plistArray(straight[22]);
+    points.removeLast();
+    threePoints[22] = QVariant(points);
+    QVariantList noPoints = straight;
+    noPoints[22] = QVariant(QVariantList());
+    QVariantList distanceMarker = straight;
+    distanceMarker[23] = KRVArchiveNotFoundMarker();
+    // Each is skipped with the reason, naming the element and what it should have held.
     struct Row {
         const char* name;
         QVariantList record;
-        bool skipped;
+        const char* told;
     } rows[] = {
-        {"a straight record one element short", shortStraight, true},
-        {"a distance as text", textDistance, true},
-        {"a leader that is no array", leaderNotArray, true},
-        // The style is read by the dimension itself: a bad style record leaves it styleless.
-        {"a note style record of six elements", styleOfTheOtherFamilyTooLong, false},
+        {"a straight record one element short", shortStraight, "of 25 elements"},
+        {"a distance as text", textDistance, "element 23 (\"distance\")"},
+        {"a distance left out", distanceMarker, "element 23 (\"distance\")"},
+        {"a leader that is no array", leaderNotArray, "element 22 (the leader's points)"},
+        // The style is read whole, as the dimension cannot be drawn without it.
+        {"a note style record of six elements", styleOfTheOtherFamilyTooLong,
+         "element 17 (\"dimensionStyleValue\"): a KRVLeaderNoteStyle record of 6 elements"},
+        {"a style of a class no one knows", styleOfNoClass,
+         "element 17 (\"dimensionStyleValue\"): a style record of the class "
+         "\"KRVStraightDimensmonStyle\""},
+        {"three of the four points", threePoints,
+         "element 22 (\"pointsValue\"): 3 point texts where a shape stores 4"},
+        {"none of the four points", noPoints,
+         "element 22 (\"pointsValue\"): 0 point texts where a shape stores 4"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        QStringList skipped;
-        QString error;
-        const auto shape =
-            KRVUnArchiveShapeFromArray(QVariant(row.record), document.general, skipped, error);
-        EXPECT_TRUE(error.isEmpty());
-        if (row.skipped) {
-            EXPECT_FALSE(shape);
-            EXPECT_EQ(skipped.size(), 1);
-        } else {
-            ASSERT_TRUE(shape);
-            EXPECT_FALSE(std::static_pointer_cast<KRVDimension>(shape)->dimensionStyle());
-        }
+        const QString reason = document.skippedBecause(row.record);
+        EXPECT_TRUE(reason.contains(QLatin1String(row.told))) << reason.toStdString();
     }
 }
 

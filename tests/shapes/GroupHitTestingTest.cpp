@@ -46,7 +46,8 @@ std::shared_ptr<KRVShape> groupReadBack(const QByteArray& data, QString& error)
     return unarchiver.hasError() ? nullptr : shape;
 }
 
-// Writes a group whose member list holds whatever it is given.
+// Writes a group whose member list holds whatever it is given, after the four points and the
+// line width item (none) every shape writes.
 class ForgedGroup : public pf::Coding {
 public:
     QString classNameForCoder() const override { return KRVGroup::className(); }
@@ -56,6 +57,9 @@ public:
     }
     void encodeWithCoder(pf::KeyedArchiver& coder) const override
     {
+        coder.encodeBytes(QByteArray(96, '\0'), QStringLiteral("points"));
+        coder.encodeConditionalObject(std::shared_ptr<const pf::Coding>(),
+                                      QStringLiteral("lineWidthCode"));
         coder.encodeObject(QVariant(members), QStringLiteral("group_children"));
     }
     void initWithCoder(pf::KeyedUnarchiver&) override {}

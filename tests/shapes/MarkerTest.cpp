@@ -662,29 +662,25 @@ TEST(Marker, KeyedFormAsOtherFilesHoldIt)
         long code;
         float scale;
     };
+    // The four keys a writer always writes, the centre's and the scale's values as given.
+    const auto marker = [](QVariant centre, float scale) {
+        return [centre, scale](pf::KeyedArchiver& c) {
+            c.encodeObject(centre, QStringLiteral("marker_centerPoint"));
+            c.encodeInt32(9, QStringLiteral("marker_code"));
+            c.encodeFloat(scale, QStringLiteral("marker_scale"));
+            c.encodeFloat(0, QStringLiteral("marker_rotationAngle"));
+        };
+    };
     const Row rows[] = {
-        {"no marker keys: origin, no figure, scale 0", [](pf::KeyedArchiver&) {}, false,
-         KRVMakePoint(0, 0), 0, 0},
-        {"an imported code without a figure is kept",
-         [](pf::KeyedArchiver& c) {
-             c.encodeObject(QStringLiteral("{4, 5, 0}"), QStringLiteral("marker_centerPoint"));
-             c.encodeInt32(9, QStringLiteral("marker_code"));
-             c.encodeFloat(2, QStringLiteral("marker_scale"));
-         },
-         false, KRVMakePoint(4, 5), 9, 2},
+        {"no marker keys are an error", [](pf::KeyedArchiver&) {}, true, KRVMakePoint(0, 0), 0, 0},
+        {"an imported code without a figure is kept", marker(QStringLiteral("{4, 5, 0}"), 2), false,
+         KRVMakePoint(4, 5), 9, 2},
         {"a scale of no finite number is an error",
-         [](pf::KeyedArchiver& c) {
-             c.encodeFloat(std::numeric_limits<float>::quiet_NaN(), QStringLiteral("marker_scale"));
-         },
+         marker(QStringLiteral("{4, 5, 0}"), std::numeric_limits<float>::quiet_NaN()), true,
+         KRVMakePoint(0, 0), 0, 1},
+        {"a centre of no finite number is an error", marker(QStringLiteral("{1e999, 5, 0}"), 2),
          true, KRVMakePoint(0, 0), 0, 1},
-        {"a centre of no finite number is an error",
-         [](pf::KeyedArchiver& c) {
-             c.encodeObject(QStringLiteral("{1e999, 5, 0}"), QStringLiteral("marker_centerPoint"));
-         },
-         true, KRVMakePoint(0, 0), 0, 1},
-        {"a centre that is no text is an error",
-         [](pf::KeyedArchiver& c) { c.encodeDouble(4, QStringLiteral("marker_centerPoint")); },
-         true, KRVMakePoint(0, 0), 0, 1},
+        {"a centre that is no text is an error", marker(4.0, 2), true, KRVMakePoint(0, 0), 0, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

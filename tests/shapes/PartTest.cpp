@@ -317,7 +317,15 @@ public:
     {
     }
     QString classNameForCoder() const override { return KRVPart::className(); }
-    void encodeWithCoder(pf::KeyedArchiver& coder) const override { m_write(coder); }
+    // The four points and the line width item (none) every shape writes, then the part's keys
+    // as given.
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override
+    {
+        coder.encodeBytes(QByteArray(96, '\0'), QStringLiteral("points"));
+        coder.encodeConditionalObject(std::shared_ptr<const pf::Coding>(),
+                                      QStringLiteral("lineWidthCode"));
+        m_write(coder);
+    }
     void initWithCoder(pf::KeyedUnarchiver&) override {}
 
 private:
@@ -378,51 +386,64 @@ TEST(PartCoding, TheYRatioIsStoredUnderACapitalP)
     EXPECT_FALSE(keys->hasLowerKey);
     EXPECT_EQ(keys->yRatio, 1.25);
 
-    // A ratio under the lower-case spelling is not read.
+    // A ratio under the lower-case spelling is not the one the writer always writes: the part
+    // is refused rather than read with its starting ratio.
     const auto forged = std::make_shared<ForgedPart>([](pf::KeyedArchiver& coder) {
-        coder.encodeDouble(4, QStringLiteral("part_y_ratio"));
+        coder.encodeDouble(1, QStringLiteral("part_x_position"));
+        coder.encodeDouble(2, QStringLiteral("part_y_position"));
+        coder.encodeDouble(0, QStringLiteral("part_angle"));
         coder.encodeDouble(3, QStringLiteral("part_x_ratio"));
+        coder.encodeDouble(4, QStringLiteral("part_y_ratio"));
     });
     pf::KeyedArchiver archiver;
     archiver.encodeObject(forged, QStringLiteral("part"));
     pf::KeyedUnarchiver reader(archiver.finishEncoding(), partCodingClasses());
-    const auto part = reader.decodeObjectOfClass<KRVPart>(QStringLiteral("part"));
-    ASSERT_TRUE(part);
-    EXPECT_EQ(part->ratio_x(), 3);
-    EXPECT_EQ(part->ratio_y(), 1) << "the starting ratio";
+    reader.decodeObjectOfClass<KRVPart>(QStringLiteral("part"));
+    EXPECT_EQ(reader.errorString(), QStringLiteral("a part has no \"Part_y_ratio\""));
 }
 
 TEST(PartCoding, MalformedValuesAreRefused)
 {
+    // Each row's value in place of a sound one, among the keys a writer always writes.
     const struct {
         const char* name;
-        std::function<void(pf::KeyedArchiver&)> write;
+        const char* key;
+        QVariant value;
+        const char* told;
     } rows[] = {
-        {"an angle that is no number",
-         [](pf::KeyedArchiver& coder) {
-             coder.encodeDouble(std::numeric_limits<double>::quiet_NaN(),
-                                QStringLiteral("part_angle"));
-         }},
-        {"a ratio beyond single precision",
-         [](pf::KeyedArchiver& coder) {
-             coder.encodeDouble(1e300, QStringLiteral("part_x_ratio"));
-         }},
-        {"a definition that is text",
-         [](pf::KeyedArchiver& coder) {
-             coder.encodeObject(QStringLiteral("door"), QStringLiteral("part_item"));
-         }},
-        {"a position that is text",
-         [](pf::KeyedArchiver& coder) {
-             coder.encodeObject(QStringLiteral("12"), QStringLiteral("part_x_position"));
-         }},
+        {"an angle that is no number", "part_angle", std::numeric_limits<double>::quiet_NaN(),
+         "part_angle of a part is no finite number"},
+        {"a ratio beyond single precision", "part_x_ratio", 1e300,
+         "part_x_ratio of a part is no finite number"},
+        {"a definition that is text", "part_item", QStringLiteral("door"), "part_item"},
+        {"a position that is text", "part_x_position", QStringLiteral("12"), "part_x_position"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        const QString damaged = QLatin1String(row.key);
+        const QVariant value = row.value;
+        const auto write = [damaged, value](pf::KeyedArchiver& coder) {
+            for (const char* key : {"part_x_position", "part_y_position", "part_angle",
+                                    "part_x_ratio", "Part_y_ratio", "part_item"}) {
+                if (damaged != QLatin1String(key)) {
+                    if (QLatin1String(key) != QLatin1String("part_item"))
+                        coder.encodeDouble(1, QLatin1String(key));
+                    else
+                        coder.encodeConditionalObject(std::shared_ptr<const pf::Coding>(),
+                                                      QLatin1String(key));
+                } else if (value.typeId() == QMetaType::Double) {
+                    coder.encodeDouble(value.toDouble(), damaged);
+                } else {
+                    coder.encodeObject(value, damaged);
+                }
+            }
+        };
         pf::KeyedArchiver archiver;
-        archiver.encodeObject(std::make_shared<ForgedPart>(row.write), QStringLiteral("part"));
+        archiver.encodeObject(std::make_shared<ForgedPart>(write), QStringLiteral("part"));
         pf::KeyedUnarchiver reader(archiver.finishEncoding(), partCodingClasses());
         const auto part = reader.decodeObjectOfClass<KRVPart>(QStringLiteral("part"));
-        EXPECT_TRUE(reader.hasError());
+        EXPECT_TRUE(reader.errorString().contains(QLatin1String(row.told)))
+            << reader.errorString().toStdString();
         if (part) {
             for (const KRVPoint& p : part->p())
                 EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));

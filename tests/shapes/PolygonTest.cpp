@@ -464,14 +464,11 @@ TEST(PolygonKeyedForm, MalformedArchivesAreRefused)
         EXPECT_FALSE(error.isEmpty());
     }
 
-    // No outline at all reads as the empty outline of a new polygon.
+    // The outline is always written: an archive without it is damaged.
     QString error;
-    const auto bare = polygonFromArchive(
-        polygonArchive(std::make_shared<ForgedPolygon>([](pf::KeyedArchiver&) {})), &error);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    ASSERT_TRUE(bare);
-    EXPECT_EQ(bare->outLine()->count(), 0u);
-    EXPECT_EQ(bare->outLine()->shape(), bare);
+    EXPECT_FALSE(polygonFromArchive(
+        polygonArchive(std::make_shared<ForgedPolygon>([](pf::KeyedArchiver&) {})), &error));
+    EXPECT_EQ(error, QStringLiteral("a polygon has no \"outsideLine\""));
 }
 
 TEST(PolygonPositionalForm, StoreRecordRoundTripsOutlineAndHoles)

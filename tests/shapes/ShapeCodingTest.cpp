@@ -39,18 +39,28 @@ protected:
 
 // Writes whatever it is given under the test shape's class name: the archives a reader may
 // meet that this program does not write.
+// A shape's keys as given, after the line width item a writer always writes (none here) unless
+// `withLineWidth` is off.
 class ForgedCodingShape : public pf::Coding {
 public:
-    explicit ForgedCodingShape(std::function<void(pf::KeyedArchiver&)> write)
-        : m_write(std::move(write))
+    explicit ForgedCodingShape(std::function<void(pf::KeyedArchiver&)> write,
+                               bool withLineWidth = true)
+        : m_write(std::move(write)), m_withLineWidth(withLineWidth)
     {
     }
     QString classNameForCoder() const override { return QStringLiteral("CodingTestShape"); }
-    void encodeWithCoder(pf::KeyedArchiver& coder) const override { m_write(coder); }
+    void encodeWithCoder(pf::KeyedArchiver& coder) const override
+    {
+        if (m_withLineWidth)
+            coder.encodeConditionalObject(std::shared_ptr<const pf::Coding>(),
+                                          QStringLiteral("lineWidthCode"));
+        m_write(coder);
+    }
     void initWithCoder(pf::KeyedUnarchiver&) override {}
 
 private:
     std::function<void(pf::KeyedArchiver&)> m_write;
+    bool m_withLineWidth;
 };
 
 pf::CodingClasses shapeCodingClasses()
@@ -349,6 +359,7 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
         // None: the archive is refused with an error that says `refusal` and gives no shape.
         std::function<void(const KRVShape&)> check;
         const char* refusal = nullptr;
+        bool withLineWidth = true;
     };
     const Row rows[] = {
         {"the base keys alone: no stroke, no fill, the default shadow", base,
@@ -361,30 +372,32 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
          }},
         {"no flag word reads as 0",
          [](pf::KeyedArchiver& coder) {
-             coder.encodeBytes(pointBytes({1, 2, 0}), QStringLiteral("points"));
+             coder.encodeBytes(pointBytes({1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0}),
+                               QStringLiteral("points"));
          },
          [](const KRVShape& s) {
              EXPECT_EQ(s.gFlags(), 0u);
              EXPECT_FALSE(s.visible());
          }},
-        {"a short block fills the whole coordinates it holds",
+        // The writer always writes the four points whole: a block of three would put the
+        // fourth at the origin.
+        {"a block of three points is refused",
          [](pf::KeyedArchiver& coder) {
-             coder.encodeBytes(pointBytes({1, 2, 3, 4}).left(28), QStringLiteral("points"));
+             coder.encodeBytes(pointBytes({1, 2, 0, 3, 4, 0, 5, 6, 0}), QStringLiteral("points"));
          },
-         [](const KRVShape& s) {
-             EXPECT_EQ(s.pAt0(), (KRVPoint{1, 2, 3}));
-             EXPECT_EQ(s.pAt1(), KRVMakePoint(0, 0));
-             EXPECT_EQ(s.pAt3(), KRVMakePoint(0, 0));
-         }},
+         nullptr, "72 bytes, not the 96 bytes"},
+        {"no points are refused", [](pf::KeyedArchiver&) {}, nullptr, "has no \"points\""},
+        {"no line width item's key is refused", base, nullptr, "has no \"lineWidthCode\"", false},
         {"a block longer than four points is refused",
          [](pf::KeyedArchiver& coder) {
              coder.encodeBytes(pointBytes({1, 2, 0, 3, 4, 0, 5, 6, 0, 7, 8, 0, 9}),
                                QStringLiteral("points"));
          },
-         nullptr, "more than the 96 bytes"},
+         nullptr, "not the 96 bytes"},
         {"a coordinate that is no finite number is refused",
          [](pf::KeyedArchiver& coder) {
-             coder.encodeBytes(pointBytes({1, std::numeric_limits<double>::quiet_NaN()}),
+             coder.encodeBytes(pointBytes({1, std::numeric_limits<double>::quiet_NaN(), 0, 3, 4, 0,
+                                           5, 6, 0, 7, 8, 0}),
                                QStringLiteral("points"));
          },
          nullptr, "no finite number"},
@@ -419,7 +432,8 @@ TEST(ShapeCoding, ReadingWhatOtherFilesHold)
         SCOPED_TRACE(row.name);
         QString error;
         const auto shape = shapeReadBack(
-            archivedAs(std::make_shared<ForgedCodingShape>(row.write), QStringLiteral("shape")),
+            archivedAs(std::make_shared<ForgedCodingShape>(row.write, row.withLineWidth),
+                       QStringLiteral("shape")),
             error);
         if (!row.check) {
             EXPECT_FALSE(shape);

@@ -87,17 +87,21 @@ TEST(ShapeRecordTails, Primitives)
     EXPECT_TRUE(readImage->flippedVerticallyValue());
     EXPECT_EQ(readImage->fraction(), 0.25f);
 
-    // Points past the fourth are not taken.
+    // The four points are written always: a list of more or fewer is no arc's.
     auto circular = std::make_shared<KRVArc>();
     QVariantList circularRecord = document.write(circular);
     ASSERT_EQ(circularRecord.size(), 12);
-    QVariantList points;
-    for (int i = 0; i < 6; ++i)
-        points.append(QStringLiteral("{%1.000000, 1.000000, 0.000000}").arg(i + 1));
-    circularRecord[10] = QVariant(points);
-    const auto readCircular = document.readAs<KRVArc>(circularRecord);
-    ASSERT_TRUE(readCircular);
-    EXPECT_EQ(readCircular->pAt3(), (KRVPoint{4, 1, 0}));
+    for (const int count : {6, 3}) {
+        SCOPED_TRACE(count);
+        QVariantList points;
+        for (int i = 0; i < count; ++i)
+            points.append(QStringLiteral("{%1.000000, 1.000000, 0.000000}").arg(i + 1));
+        circularRecord[10] = QVariant(points);
+        EXPECT_EQ(document.skippedBecause(circularRecord),
+                  QStringLiteral("an arc record: element 10 (\"pointsValue\"): %1 point texts "
+                                 "where a shape stores 4")
+                      .arg(count));
+    }
 
     auto polygon = std::make_shared<KRVPolygon>();
     polygon->setOutLine(polygontest::vertexes(polygontest::square(0, 0, 10), true));

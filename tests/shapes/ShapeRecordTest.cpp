@@ -201,10 +201,6 @@ TEST(ShapeRecord, OnlyTheMarkerIsAbsent)
         QVariant value;
         std::function<void(const KRVShape&)> check;
     } rows[] = {
-        {"the marker as rotation: as a new rectangle has it", rectangle, 11, marker(),
-         [](const KRVShape& s) {
-             EXPECT_EQ(static_cast<const KRVRectangle&>(s).rotationAngle(), 0);
-         }},
         {"a rotation of -1.0", rectangle, 11, QVariant(-1.0),
          [](const KRVShape& s) {
              EXPECT_EQ(static_cast<const KRVRectangle&>(s).rotationAngle(), -1.0);
@@ -241,6 +237,13 @@ TEST(ShapeRecord, OnlyTheMarkerIsAbsent)
         ASSERT_TRUE(read);
         row.check(*read);
     }
+
+    // A number is never written as the marker: in its place it is a value left out.
+    QVariantList noRotation = rectangle;
+    noRotation[11] = marker();
+    EXPECT_EQ(document.skippedBecause(noRotation),
+              QStringLiteral("element 11 (\"rotationAngleValue\") of a rectangle record is not a "
+                             "finite number"));
 }
 
 // Records from files and the clipboard: a record that cannot be read is passed over with a

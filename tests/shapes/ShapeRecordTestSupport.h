@@ -48,6 +48,17 @@ struct RecordDocument : PartItemDocument {
         return shape;
     }
 
+    // Why the record is skipped; no shape and no error (which refuses the whole input) expected.
+    QString skippedBecause(const QVariantList& record)
+    {
+        QStringList skipped;
+        QString error;
+        EXPECT_FALSE(KRVUnArchiveShapeFromArray(QVariant(record), general, skipped, error));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(skipped.size(), 1);
+        return skipped.join(QStringLiteral("; "));
+    }
+
     template <class Shape> std::shared_ptr<Shape> readAs(const QVariantList& record)
     {
         auto shape = std::dynamic_pointer_cast<Shape>(read(record));

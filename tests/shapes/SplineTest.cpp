@@ -419,35 +419,30 @@ TEST(SplineCoding, MalformedKeyedFormsAreRefused)
     struct Row {
         const char* name;
         std::function<void(pf::KeyedArchiver&)> keys;
-        bool refused;
     };
     const Row rows[] = {
-        {"no outline reads as an empty one", [](pf::KeyedArchiver&) {}, false},
+        {"no outline, which is always written", [](pf::KeyedArchiver&) {}},
         {"an outline of another class",
          [](pf::KeyedArchiver& coder) {
              coder.encodeObject(KRVAnchor::anchorWithPoint({1, 1, 0}),
                                 QStringLiteral("outsideCurve"));
-         },
-         true},
+         }},
         {"holes that are no array",
          [outline](pf::KeyedArchiver& coder) {
              coder.encodeObject(outline, QStringLiteral("outsideCurve"));
              coder.encodeObject(outline, QStringLiteral("insideCurves"));
-         },
-         true},
+         }},
         {"a hole that is the outline",
          [outline](pf::KeyedArchiver& coder) {
              coder.encodeObject(outline, QStringLiteral("outsideCurve"));
              coder.encodeObject(KRVCurvesArray{outline}, QStringLiteral("insideCurves"));
-         },
-         true},
+         }},
         {"a hole twice",
          [outline](pf::KeyedArchiver& coder) {
              const auto hole = innerSquare();
              coder.encodeObject(outline, QStringLiteral("outsideCurve"));
              coder.encodeObject(KRVCurvesArray{hole, hole}, QStringLiteral("insideCurves"));
-         },
-         true},
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -455,14 +450,8 @@ TEST(SplineCoding, MalformedKeyedFormsAreRefused)
         source->writeKeys = row.keys;
         QString error;
         const auto read = splineFromArchive(splineArchive(source), &error);
-        if (row.refused) {
-            EXPECT_FALSE(read);
-            EXPECT_FALSE(error.isEmpty());
-        } else {
-            ASSERT_TRUE(read) << error.toStdString();
-            EXPECT_EQ(read->outCurve()->count(), 0u);
-            EXPECT_EQ(read->outCurve()->shape(), read);
-        }
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(error.isEmpty());
     }
 }
 

@@ -412,6 +412,10 @@ void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVBalloon>& balloon,
     vertexes->appendPoint(centre);
     balloon->setRadius(r.radius);
     balloon->setIsDisplayString(r.text_flag == 1);
-    if (r.text_flag == 1)
+    if (r.text_flag == 1) {
         readTextBlock(*balloon, r, general);
+        // The file gives the angle the text is drawn at; a balloon turns its free text by
+        // minus its own.
+        balloon->setStringAngle(-r.angle);
+    }
 }

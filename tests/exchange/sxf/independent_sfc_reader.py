@@ -318,7 +318,8 @@ def leaders(path):
     """The leader notes and balloons of a file of either form, in file order, each a dict:
     kind "label" or "balloon"; points, the leader's, as (x, y); text and shown; at, where the
     text is placed (in SFC the text point, in Part 21 the origin of the text's placement);
-    centre and radius of a balloon (in Part 21 its circle's)."""
+    centre and radius of a balloon (in Part 21 its circle's); in SFC also angle, the turn of the
+    text in degrees."""
     found = []
     if b"feature_mode" in Path(path).read_bytes()[:400]:
         for _, _, keyword, params, _ in read(path):
@@ -331,7 +332,7 @@ def leaders(path):
             if leader["kind"] == "balloon":
                 leader["centre"], leader["radius"] = (rest[0], rest[1]), rest[2]
                 rest = rest[3:]
-            leader.update(shown=rest[2] != 0, text=rest[4], at=(rest[5], rest[6]))
+            leader.update(shown=rest[2] != 0, text=rest[4], at=(rest[5], rest[6]), angle=rest[10])
             found.append(leader)
         return found
     instances = p21_instances(path)

@@ -120,18 +120,23 @@ void sxfTextPlace(Record& r, KRVDimension& shape, KRVPoint origin, double angle,
     r.direction = int(shape.stringDirect());
 }
 
-// Where the text stands: the free origin, or the one that shows a following text where it is.
-// A free text never placed is not drawn: it stands where it would along its line, never at the
+// Where the text stands: the free origin at the angle the sheet turns it by (a balloon turns
+// its free text by minus its angle), or the one that shows a following text where it is. A
+// free text never placed is not drawn: it stands where it would along its line, never at the
 // far point that marks no place.
 template <class Record> void sxfPlacedText(Record& r, KRVDimension& shape, KRVSize offset)
 {
     KRVPoint origin = shape.numOrigin();
     double angle = shape.stringAngle();
     const bool following = shape.isFollowingLine() || !shape.hasStringPlace();
-    if (shape.hasStringPlace() && following)
+    if (!following) {
+        NSPoint frame;
+        shape.transformPoint(frame, angle);
+    } else if (shape.hasStringPlace()) {
         shape.makeNumOrigin(origin, angle);
-    else if (following)
+    } else {
         origin = shape.followingTextOrigin(angle);
+    }
     sxfTextPlace(r, shape, origin, KRVNormalizeAngle(angle),
                  following ? 1 : int(shape.stringPlacement()), offset);
 }
@@ -338,8 +343,13 @@ void KRVBalloon::archiveBalloonToSXFStruct(Balloon_StructDF& record, KRVGeneralM
     record.text_flag = sxfShowsText(*this) ? 1 : 0;
     record.font = SXFFontCode(general, fontName());
     SXFCopyText(numberString(), record.text, general.sxfExportLosses());
-    // The text sits at the centre; its angle is written as stored.
-    sxfTextPlace(record, *this, centre, stringAngle(), int(stringPlacement()), offset);
+    // A free text stands where it was put. A following one sits around the centre by its
+    // placement, never turned, whatever angle a drag of the centre left stored; so does a free
+    // text never placed, which is not shown.
+    if (!isFollowingLine() && hasStringPlace())
+        sxfPlacedText(record, *this, offset);
+    else
+        sxfTextPlace(record, *this, centre, 0, int(stringPlacement()), offset);
 }
 
 void KRVLeaderNoteStyle::archiveLeaderNoteStyleToSXFStruct(Label_StructDF& record,
