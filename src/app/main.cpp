@@ -6,6 +6,7 @@
 #include "platform/DialogCancel.h"
 #include "platform/FontConfiguration.h"
 #include "platform/HeapReuse.h"
+#include "platform/PopupAndModalLoops.h"
 #include "platform/TerminationSignals.h"
 #include "scriptbus/KRVScriptBus.h"
 
@@ -37,6 +38,9 @@ int main(int argc, char* argv[])
     // Windows names, which the bundle's configuration maps to installed ones.
     pf::installFontConfiguration(pf::Bundle::directory());
     pf::installEscapePressesCancel();
+    // Before any window shows: a menu or dialog that Qt runs on its own is a loop too, which a
+    // window closed from a script waits for.
+    pf::installPopupAndModalLoops();
 
     // Before any document or shape is made: the model reaches the application through it.
     KRVApplicationEnvironment::install();

@@ -121,9 +121,16 @@ bool ModalLoopScope::isAnyRunning()
     return !runningLoops().empty();
 }
 
+bool ModalLoopScope::isRunningLoopOf(const QWidget& window)
+{
+    return std::any_of(runningLoops().begin(), runningLoops().end(),
+                       [&window](const ModalLoopScope* loop) { return loop->m_window == &window; });
+}
+
 int execModal(QDialog& dialog)
 {
-    const ModalLoopScope running;
+    ModalLoopScope running;
+    running.m_window = &dialog;
     keepAboveOpener(dialog);
     return dialog.exec();
 }
@@ -131,10 +138,11 @@ int execModal(QDialog& dialog)
 QAction* execMenu(QMenu& menu, const QPoint& globalPosition, QWidget& owner)
 {
     const QPointer<QMenu> shown = &menu;
-    const ModalLoopScope running(&owner, [shown] {
+    ModalLoopScope running(&owner, [shown] {
         if (shown)
             shown->close();
     });
+    running.m_window = &menu;
     return menu.exec(globalPosition);
 }
 

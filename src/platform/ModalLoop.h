@@ -13,11 +13,11 @@ class QWidget;
 namespace pf {
 
 // The nested event loops the program runs: a dialog's, a context menu's, a drag's and a
-// tool's tracking of the mouse (EventPump). Everything up the stack of such a loop (the widget
-// that started it and its window, the window controller or tool that asked for it, the
-// document and undo manager they work on) must outlive the loop: work that destroys a window
-// waits until no loop runs, and first ends the loops run for that window
-// (cancelLoopsOfWindow).
+// tool's tracking of the mouse (EventPump), and the menus and dialogs Qt runs on its own
+// (installPopupAndModalLoops). Everything up the stack of such a loop (the widget that started
+// it and its window, the window controller or tool that asked for it, the document and undo
+// manager they work on) must outlive the loop: work that destroys a window waits until no loop
+// runs, and first ends the loops run for that window (cancelLoopsOfWindow).
 class ModalLoopScope {
 public:
     // A loop run for no window in particular: waited for, never ended from outside.
@@ -31,11 +31,18 @@ public:
     ModalLoopScope& operator=(const ModalLoopScope&) = delete;
 
     static bool isAnyRunning();
+    // Whether a scope runs the loop of the window (execModal, execMenu): that scope counts the
+    // window's loop, to the moment it returns (installPopupAndModalLoops passes it over).
+    static bool isRunningLoopOf(const QWidget& window);
 
 private:
     friend void cancelLoopsOfWindow(const QWidget& window);
+    friend int execModal(QDialog& dialog);
+    friend QAction* execMenu(QMenu& menu, const QPoint& globalPosition, QWidget& owner);
     QPointer<QWidget> m_owner;
     std::function<void()> m_cancel;
+    // The dialog or menu whose own loop this is.
+    QPointer<const QWidget> m_window;
 };
 
 // Runs the dialog's own loop (QDialog::exec) inside a scope; answers its result code. A dialog

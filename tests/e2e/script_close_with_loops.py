@@ -85,6 +85,31 @@ def tab_drag(app, window, box, place):
     return picture, lambda: ws.xdotool("mouseup", 1)
 
 
+def other_drawing_goes_on(session, tool, name):
+    """Once the first drawing is closed with its loop (name), the user goes on in the second
+    drawing: a click on its paper (which starts a rectangle while that tool is chosen), then
+    Escape. It keeps its one rectangle, and the program runs on until told to quit; its log
+    never says the loop left the undo registration unbalanced."""
+    app = session.app
+    other_window = session.other_window
+    ws.xdotool("windowraise", other_window)
+    ws.xdotool("windowsize", "--sync", other_window, 1200, 900)
+    ws.xdotool("windowfocus", "--sync", other_window)
+    red = ws.wait_for("the second drawing's rectangle", lambda: ws.settled(lambda b: True))
+    # Below its right end: a red icon of the tool panel may show at the screen's left.
+    ws.xdotool("mousemove", "--sync", red[2] - 60, red[3] + 60)
+    ws.xdotool("click", 1)
+    ws.xdotool("key", "Escape")
+    assert ws.script(tool, "count", OTHER_RECTANGLES) == "1", \
+        "the second drawing's rectangles changed"
+    assert app.poll() is None, f"the program ended after the {name} was closed"
+    ws.script(tool, "quit", "saving=no")
+    assert ws.wait_to_end(app, "quit") == 0, f"ended with {app.returncode}"
+    with open(os.path.join(session.work, "tralm.log")) as log:
+        assert UNBALANCED_UNDO not in log.read(), \
+            f"the undo registration was left unbalanced by the {name}"
+
+
 def close_with_loop_running(args, tool, name, start_loop):
     with plan_beside_other(args, tool) as session:
         app = session.app
@@ -98,25 +123,7 @@ def close_with_loop_running(args, tool, name, start_loop):
         plan_closed_beside_other(session, tool, name, shown)
         finish()
 
-        # The user goes on in the second drawing: a click on its paper (which starts a
-        # rectangle while that tool is chosen), then Escape.
-        other_window = session.other_window
-        ws.xdotool("windowraise", other_window)
-        ws.xdotool("windowsize", "--sync", other_window, 1200, 900)
-        ws.xdotool("windowfocus", "--sync", other_window)
-        red = ws.wait_for("the second drawing's rectangle", lambda: ws.settled(lambda b: True))
-        # Below its right end: a red icon of the tool panel may show at the screen's left.
-        ws.xdotool("mousemove", "--sync", red[2] - 60, red[3] + 60)
-        ws.xdotool("click", 1)
-        ws.xdotool("key", "Escape")
-        assert ws.script(tool, "count", OTHER_RECTANGLES) == "1", \
-            "the second drawing's rectangles changed"
-        assert app.poll() is None, f"the program ended after the {name} was closed"
-        ws.script(tool, "quit", "saving=no")
-        assert ws.wait_to_end(app, "quit") == 0, f"ended with {app.returncode}"
-        with open(os.path.join(session.work, "tralm.log")) as log:
-            assert UNBALANCED_UNDO not in log.read(), \
-                f"the undo registration was left unbalanced by the {name}"
+        other_drawing_goes_on(session, tool, name)
     print(f"closed with the {name} running")
 
 

@@ -3,15 +3,22 @@
 #include "platform/DragSession.h"
 #include "platform/EventPump.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -207,6 +214,56 @@ struct PlainWait {
     }
 };
 
+// The loops Qt runs on its own, with no scope of ours around them; the closing work must wait
+// for the code of Qt's that ran them, which goes on after the loop.
+// A tool button's menu (the sheets' section menu, the tab pop-up), run by the button itself.
+struct ToolButtonMenu {
+    QPointer<QMenu> menu;
+    bool isRunning() const { return menu && menu->isVisible(); }
+    void end() { menu->close(); }
+    void run(QWidget& owner, const std::function<void()>& inside)
+    {
+        auto* button = new QToolButton(&owner);
+        button->setPopupMode(QToolButton::InstantPopup);
+        menu = new QMenu(button);
+        menu->addAction(QStringLiteral("Item"));
+        button->setMenu(menu);
+        QTimer::singleShot(0, menu, inside);
+        button->showMenu();
+    }
+};
+
+// The context menu a spin box makes and runs itself.
+struct SpinBoxMenu {
+    QPointer<QSpinBox> box;
+    QMenu* menu() const { return box ? box->findChild<QMenu*>() : nullptr; }
+    bool isRunning() const { return menu() && menu()->isVisible(); }
+    void end() { menu()->close(); }
+    void run(QWidget& owner, const std::function<void()>& inside)
+    {
+        box = new QSpinBox(&owner);
+        QTimer::singleShot(0, box, inside);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+        QCoreApplication::sendEvent(box, &click);
+    }
+};
+
+// A file dialog run by Qt's static function for the owner.
+struct StaticFileDialog {
+    QPointer<QWidget> owner;
+    QFileDialog* dialog() const { return owner ? owner->findChild<QFileDialog*>() : nullptr; }
+    bool isRunning() const { return dialog() && dialog()->isVisible(); }
+    void end() { dialog()->reject(); }
+    void run(QWidget& of, const std::function<void()>& inside)
+    {
+        owner = &of;
+        QTimer::singleShot(0, &of, inside);
+        EXPECT_TRUE(QFileDialog::getOpenFileName(&of, QStringLiteral("Image"), QString(), QString(),
+                                                 nullptr, QFileDialog::DontUseNativeDialog)
+                        .isEmpty());
+    }
+};
+
 struct ClosedDuring {
     QStringList steps;
     bool runningAfterCancel = false;
@@ -227,6 +284,8 @@ template <class Loop> ClosedDuring closeDuring(bool ofClosingWindow)
         if (closed.runningAfterCancel)
             loop.end();
         closed.steps << QStringLiteral("cancelled");
+        // The loop may turn again before it returns: the work must not run in it.
+        QCoreApplication::processEvents();
     });
     closed.steps << QStringLiteral("loop returned");
     EXPECT_TRUE(processEventsUntil([&] { return closed.steps.size() == 3; }));
@@ -253,6 +312,16 @@ TEST(ModalLoop, TheWindowsMenusAndTrackingEndAsCancelledAndTheWorkWaitsForEveryL
          [] { return closeDuring<MenuInTracking>(true); }, true},
         {"a wait outside any tracking is waited for", [] { return closeDuring<PlainWait>(true); },
          false},
+        {"a tool button's own menu in the window closes",
+         [] { return closeDuring<ToolButtonMenu>(true); }, true},
+        {"a tool button's own menu in another window stays open",
+         [] { return closeDuring<ToolButtonMenu>(false); }, false},
+        {"a spin box's own context menu in the window closes",
+         [] { return closeDuring<SpinBoxMenu>(true); }, true},
+        {"a file dialog a static function runs for the window is cancelled",
+         [] { return closeDuring<StaticFileDialog>(true); }, true},
+        {"a file dialog a static function runs for another window is waited for",
+         [] { return closeDuring<StaticFileDialog>(false); }, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -280,4 +349,46 @@ TEST(ModalLoop, ADragIsALoopOfItsSource)
     steps << QStringLiteral("drag returned");
     ASSERT_TRUE(processEventsUntil([&] { return steps.size() == 3; }));
     EXPECT_EQ(steps, (QStringList{"dropped", "drag returned", "work"}));
+}
+
+// A window that shows with no loop on top of it has nobody up the stack to wait for: work runs
+// at the next turn of the event loop while the window stays up.
+TEST(ModalLoop, AWindowShownWithoutALoopOnTopHoldsNoWorkBack)
+{
+    QWidget window;
+    const struct {
+        const char* name;
+        std::function<QWidget*()> show;
+    } rows[] = {
+        {"a sheet",
+         [&] {
+             auto* sheet = new QDialog(&window);
+             sheet->open();
+             return sheet;
+         }},
+        {"a menu popped up",
+         [&] {
+             auto* menu = new QMenu(&window);
+             menu->addAction(QStringLiteral("Item"));
+             menu->popup(QPoint(10, 10));
+             return menu;
+         }},
+        {"a combo box's list",
+         [&] {
+             auto* combo = new QComboBox(&window);
+             combo->addItem(QStringLiteral("Item"));
+             combo->showPopup();
+             return combo->view()->window();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QPointer<QWidget> shown = row.show();
+        EXPECT_FALSE(pf::ModalLoopScope::isAnyRunning());
+        bool ran = false;
+        pf::whenNoModalLoopRuns([&] { ran = true; });
+        EXPECT_TRUE(processEventsUntil([&] { return ran; }));
+        ASSERT_TRUE(shown && shown->isVisible());
+        shown->close();
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/Bundle.h"
 #include "platform/DialogCancel.h"
 #include "platform/FontConfiguration.h"
+#include "platform/PopupAndModalLoops.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -29,5 +30,7 @@ int main(int argc, char* argv[])
     pf::installFontConfiguration(pf::Bundle::directory());
     // Escape in a dialog as the program takes it.
     pf::installEscapePressesCancel();
+    // Qt's own menus and dialogs count as loops, as in the program.
+    pf::installPopupAndModalLoops();
     return RUN_ALL_TESTS();
 }
