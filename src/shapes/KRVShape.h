@@ -300,6 +300,9 @@ public:
     // The shape's own layer name, else its layer item's name; a null string for neither.
     QString layerName() const;
     void setLayerName(const QString& name) { m_layerName = name; }
+    // The shape's own layer name alone: what a member of a group keeps of the layer it goes
+    // back to when ungrouped (the group's layer for none).
+    const QString& ownLayerName() const { return m_layerName; }
     const QString& hatchName() const { return m_hatchName; }
     void setHatchName(const QString& name) { m_hatchName = name; }
     const std::optional<pf::IndexSet>& compositeCurveIndexSet() const

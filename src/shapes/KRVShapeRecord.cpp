@@ -212,9 +212,16 @@ QVariantList baseRecord(const KRVShape& shape, const KRVGeneralManager& general)
     QVariantList record;
     record.reserve(shapeRecordBaseLength + 6);
     record.append(shape.classNameForCoder());
-    // A child is drawn on its group's or placement's layer: it names none of its own.
-    const std::shared_ptr<KRVLayerItem> layer = shape.isChild() ? nullptr : shape.layerItem();
-    record.append(layer ? QVariant(layer->layerName()) : KRVArchiveNotFoundMarker());
+    // A child is drawn on its group's or placement's layer. A group's member names the layer
+    // of its own that Ungroup takes it back to, when it keeps one; a member of a part
+    // definition names none.
+    if (!shape.isChild()) {
+        const std::shared_ptr<KRVLayerItem> layer = shape.layerItem();
+        record.append(layer ? QVariant(layer->layerName()) : KRVArchiveNotFoundMarker());
+    } else {
+        record.append(shape.parents() ? textOrAbsent(shape.ownLayerName())
+                                      : KRVArchiveNotFoundMarker());
+    }
     const std::shared_ptr<KRVLineWidthItem> width = shape.lineWidthItem();
     record.append(width ? KRVArchiveCharNumber(width->lineWidthCode())
                         : KRVArchiveNotFoundMarker());
@@ -441,7 +448,12 @@ bool readOwnTail(KRVShape& shape, const QVariantList& record, qsizetype position
             if (!child)
                 continue;
             child->makeRealBounds();
+            // Becoming a member takes the name of the layer found for it, none for a layer
+            // this document lacks; the member keeps the name it was written with all the same.
+            const QString ownLayer = child->ownLayerName();
             group->addChild(child);
+            if (!ownLayer.isNull())
+                child->setLayerName(ownLayer);
         }
         if (!isAbsent(record[position + 1]))
             group->setGroupName(record[position + 1].toString());
