@@ -3,6 +3,7 @@
 #include "app/KRVDocument.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/GraphicsContext.h"
+#include "resources/KRVDrawingOrder.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
@@ -152,6 +153,11 @@ std::optional<KRVSelectManager::ShapeList> KRVSelectManager::sortedSelectedShape
     for (auto& [key, shape] : keyed)
         sorted.push_back(std::move(shape));
     return sorted;
+}
+
+KRVSelectManager::ShapeList KRVSelectManager::selectedShapesInDrawingOrder() const
+{
+    return m_selectedShapes ? KRVShapesInDrawingOrder(*m_selectedShapes) : ShapeList();
 }
 
 double KRVSelectManager::sectionScaleFactor() const

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class KRVShape;
+
+// The shapes in the order they are drawn, the bottom first, whatever order they came in: a
+// section's shapes by their layer's place (the last layer of the document's list lowest, as the
+// section draws them), then by their place in the layer; a member of a group just above its
+// group's place, the members in their group's order. The sections keep the order in which the
+// list first names one of their shapes; shapes in no section's store (new copies, members of
+// part definitions) keep theirs, after the stored ones of their section.
+//
+// Whatever adds copies of several shapes adds them in this order, so that the copies stack as
+// the shapes they copy do.
+std::vector<std::shared_ptr<KRVShape>>
+KRVShapesInDrawingOrder(const std::vector<std::shared_ptr<KRVShape>>& shapes);
