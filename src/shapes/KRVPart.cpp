@@ -266,8 +266,7 @@ void KRVPart::makeRealBounds()
 
 void KRVPart::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     m_positionX += delta.width;
     m_positionY += delta.height;
     makeRealBounds();

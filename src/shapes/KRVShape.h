@@ -723,7 +723,8 @@ public:
 
     // Moves and transforms.
 
-    // Undoable in every condition.
+    // Undoable in every condition: the undo puts the geometry back (geometryRestore), so that
+    // undoing gives back exactly the shape there was, and redoing the shape there was moved.
     virtual void moveBySize(KRVSize delta);
     // Adds to the four points only: no undo, bounds or redraw.
     void relativeMoveP(KRVSize delta);
