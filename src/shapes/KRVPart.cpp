@@ -152,6 +152,7 @@ bool KRVPart::hasPartItem(const KRVPartItem* item) const
 
 void KRVPart::checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
 {
+    KRVShape::checkUsedColorAtGeneral(general, dictionary);
     if (m_item)
         m_item->checkUsedColorHasPartInShapesAtGeneral(general, dictionary);
 }

@@ -252,7 +252,8 @@ public:
     // Records the colours this shape uses into the colour table of a document being written
     // (KRVGeneralManager::usedColorToDictionaryFromShapes), each through the general
     // manager's checkUsedColor: the stroke colour, then the fill when it is a plain colour or
-    // the first colour of a gradient. Shapes that hold other shapes visit those instead.
+    // the first colour of a gradient. Shapes that hold other shapes visit those too, after
+    // their own: their records name their own colours as well.
     virtual void checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const;
 
     // The used-items pass of an SXF write (KRVGeneralManager::usedItemsDictionaryOfShapes):

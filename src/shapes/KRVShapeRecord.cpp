@@ -222,16 +222,22 @@ QVariantList baseRecord(const KRVShape& shape, const KRVGeneralManager& general)
         record.append(shape.parents() ? textOrAbsent(shape.ownLayerName())
                                       : KRVArchiveNotFoundMarker());
     }
-    const std::shared_ptr<KRVLineWidthItem> width = shape.lineWidthItem();
+    // A group in clip mode answers its last member's attributes; its record holds its own,
+    // which it shows again in the other modes.
+    const bool own = dynamic_cast<const KRVGroup*>(&shape) != nullptr;
+    const std::shared_ptr<KRVLineWidthItem> width =
+        own ? shape.KRVShape::lineWidthItem() : shape.lineWidthItem();
     record.append(width ? KRVArchiveCharNumber(width->lineWidthCode())
                         : KRVArchiveNotFoundMarker());
-    const std::shared_ptr<KRVDashItem> dash = shape.dashItem();
+    const std::shared_ptr<KRVDashItem> dash = own ? shape.KRVShape::dashItem() : shape.dashItem();
     record.append(dash ? KRVArchiveCharNumber(dash->dashCode()) : KRVArchiveNotFoundMarker());
-    const std::shared_ptr<KRVHatchItem> hatch = shape.hatchItem();
+    const std::shared_ptr<KRVHatchItem> hatch =
+        own ? shape.KRVShape::hatchItem() : shape.hatchItem();
     record.append(hatch ? QVariant(hatch->hatchName()) : KRVArchiveNotFoundMarker());
-    const std::optional<pf::Color> stroke = shape.strokeColor();
+    const std::optional<pf::Color> stroke =
+        own ? shape.KRVShape::strokeColor() : shape.strokeColor();
     record.append(stroke ? colorIndexElement(stroke, general) : KRVArchiveNotFoundMarker());
-    const KRVFill fill = shape.fillColor();
+    const KRVFill fill = own ? shape.KRVShape::fillColor() : shape.fillColor();
     if (const auto* color = std::get_if<pf::Color>(&fill))
         record.append(colorIndexElement(*color, general));
     else if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
