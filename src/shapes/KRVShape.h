@@ -288,6 +288,9 @@ public:
     // Attributes without undo.
     // Made (owned by this shape) on first read.
     std::shared_ptr<KRVShadowValue> shadowValue() const;
+    // The shadow value made so far, none before the first read: what copies and key lists
+    // take, so that a copy holds one exactly when its original does.
+    const std::shared_ptr<KRVShadowValue>& heldShadowValue() const { return m_shadowValue; }
     // Keeps a copy owned by this shape; none drops the value.
     void setShadowValue(const std::shared_ptr<KRVShadowValue>& value);
     // The shadow's values with undo, as the shadow panel changes them (the shadow value's own

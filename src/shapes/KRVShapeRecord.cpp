@@ -1,5 +1,6 @@
 #include "shapes/KRVShapeRecord.h"
 
+#include "annotations/KRVShapeWithString.h"
 #include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVTextForms.h"
 #include "platform/PropertyListValues.h"
@@ -542,6 +543,24 @@ std::shared_ptr<KRVShape> readRecord(const QVariant& element,
     return shape;
 }
 
+// The members were measured while they were read, before they reached the section through
+// their group; what a text's box takes from the sheet's scale (the spacing of its letters) is
+// measured again now that they do, the innermost first.
+void measureMembersInSection(KRVGroup& group)
+{
+    for (const std::shared_ptr<KRVShape>& member : group.children()) {
+        if (auto* inner = dynamic_cast<KRVGroup*>(member.get()))
+            measureMembersInSection(*inner);
+        if (auto* text = dynamic_cast<KRVShapeWithString*>(member.get())) {
+            text->clearCacheStringSize();
+            text->clearCacheStringRect();
+        }
+        member->clearCacheValue();
+        member->makeRealBounds();
+    }
+    group.makeRealBounds();
+}
+
 std::shared_ptr<KRVShape> readTopRecord(const QVariant& record,
                                         const std::shared_ptr<KRVGeneralManager>& general,
                                         const std::shared_ptr<KRVSectionItem>& section,
@@ -555,7 +574,11 @@ std::shared_ptr<KRVShape> readTopRecord(const QVariant& record,
     const pf::UndoRegistrationPause pause(general->undoManager());
     RecordReading reading{general, KRVRecordColorManager(*general), skipped, error};
     std::shared_ptr<KRVShape> shape = readRecord(record, section, reading, 0);
-    return error.isEmpty() ? shape : nullptr;
+    if (!error.isEmpty())
+        return nullptr;
+    if (auto* group = dynamic_cast<KRVGroup*>(shape.get()); group && section)
+        measureMembersInSection(*group);
+    return shape;
 }
 
 std::shared_ptr<KRVGeneralManager> generalOfSection(const std::shared_ptr<KRVSectionItem>& section)

@@ -692,3 +692,49 @@ TEST(DocumentFiles, AFormWithoutPaperSavesWithoutPreview)
     EXPECT_TRUE(read->unArchiveFromData(data, error)) << error.toStdString();
     EXPECT_FALSE(document->archiveToDataInCodingStoreType(error).isEmpty()) << error.toStdString();
 }
+
+// Regression: a text inside a group inside a group was measured while the property-list form
+// was read, before it reached its sheet through its groups, with the spacing of its letters
+// at a scale of 1. On a sheet at 1:2 it opened with a wider box than it was saved with.
+TEST(DocumentFiles, ATextInNestedGroupsKeepsItsBoxOnAScaledSheet)
+{
+    const auto written = openedDocument();
+    const auto section = sheet(*written);
+    section->setScaleFactor(2);
+    auto letter = std::make_shared<KRVLetter>();
+    letter->setSectionItem(section);
+    letter->setLine(QStringLiteral("flange"));
+    letter->setOrigin({5, 5, 0});
+    letter->setFontSize(20);
+    letter->setKerning(1.5f);
+    letter->setStringAngle(30);
+    letter->makeRealBounds();
+    auto inner = std::make_shared<KRVGroup>();
+    inner->addChild(letter);
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{0, 0, 0}, {8, 8}});
+    circle->makeRealBounds();
+    auto outer = std::make_shared<KRVGroup>();
+    outer->addChild(inner);
+    outer->addChild(circle);
+    outer->setLayerItem(written->generalManager()->layerManager()->currentLayerItem());
+    outer->setSectionItem(section);
+    outer->makeRealBounds();
+    section->addShapes({outer});
+
+    QTemporaryDir directory;
+    QString error;
+    const QString type = KRVDocument::plistBinaryTypeName();
+    const auto read =
+        openFile(writeFile(directory, QStringLiteral("scaled"), written->dataOfType(type, error)),
+                 type, error);
+    ASSERT_TRUE(read) << error.toStdString();
+    const auto group = std::dynamic_pointer_cast<KRVGroup>(sheet(*read)->shapes().at(0));
+    ASSERT_TRUE(group);
+    const auto readInner = std::dynamic_pointer_cast<KRVGroup>(group->children().at(0));
+    ASSERT_TRUE(readInner);
+    const auto readLetter = std::dynamic_pointer_cast<KRVLetter>(readInner->children().at(0));
+    ASSERT_TRUE(readLetter);
+    EXPECT_EQ(readLetter->realBounds(), letter->realBounds());
+    EXPECT_EQ(group->realBounds(), outer->realBounds());
+}
