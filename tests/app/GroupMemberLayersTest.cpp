@@ -1,6 +1,7 @@
 #include "ClipboardDocument.h"
 
 #include "app/KRVAppDelegate.h"
+#include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListValues.h"
