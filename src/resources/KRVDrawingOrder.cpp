@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -80,17 +81,9 @@ ShapeList KRVShapesInDrawingOrder(const ShapeList& shapes)
         return position;
     };
 
-    std::vector<std::pair<StackPosition, std::shared_ptr<KRVShape>>> placed;
-    placed.reserve(shapes.size());
-    for (const std::shared_ptr<KRVShape>& shape : shapes) {
-        if (shape)
-            placed.emplace_back(positionOf(shape), shape);
-    }
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    ShapeList sorted;
-    sorted.reserve(placed.size());
-    for (auto& [position, shape] : placed)
-        sorted.push_back(std::move(shape));
-    return sorted;
+    ShapeList present;
+    present.reserve(shapes.size());
+    std::copy_if(shapes.begin(), shapes.end(), std::back_inserter(present),
+                 [](const auto& shape) { return shape != nullptr; });
+    return KRVShapesSortedByKey(present, positionOf);
 }

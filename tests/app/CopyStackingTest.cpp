@@ -143,6 +143,17 @@ std::vector<std::string> copiesBottomFirst(const KRVSectionItem& section,
     return colours;
 }
 
+// The colours of the copies Copy and Paste into another drawing makes there, the layers
+// chosen by the row of the question it asks.
+std::vector<std::string> pastedIntoAnotherDrawing(StackedSquares& doc, long row)
+{
+    doc.document->copy();
+    apptest::ClipboardDocument other;
+    LayerQuestion question(row);
+    EXPECT_TRUE(other.document->readShapeFromPastboard(clipboard()));
+    return copiesBottomFirst(*other.section);
+}
+
 palettetest::Answer moveTwiceCopied()
 {
     return [](KRVNumericPaletteController& palette) {
@@ -188,20 +199,14 @@ TEST(CopyStacking, CopiesStackAsTheShapesTheyCopyWhateverTheOrderOfSelection)
          once},
         {"Copy and Paste into another drawing, onto its current layer",
          [](StackedSquares& doc) {
-             doc.document->copy();
-             apptest::ClipboardDocument other;
-             LayerQuestion question(KRVRequestLayerAtPastboardPaletteController::currentLayerRow);
-             EXPECT_TRUE(other.document->readShapeFromPastboard(clipboard()));
-             return copiesBottomFirst(*other.section);
+             return pastedIntoAnotherDrawing(
+                 doc, KRVRequestLayerAtPastboardPaletteController::currentLayerRow);
          },
          once},
         {"Copy and Paste into another drawing, onto their own layers",
          [](StackedSquares& doc) {
-             doc.document->copy();
-             apptest::ClipboardDocument other;
-             LayerQuestion question(KRVRequestLayerAtPastboardPaletteController::ownLayersRow);
-             EXPECT_TRUE(other.document->readShapeFromPastboard(clipboard()));
-             return copiesBottomFirst(*other.section);
+             return pastedIntoAnotherDrawing(
+                 doc, KRVRequestLayerAtPastboardPaletteController::ownLayersRow);
          },
          once},
         {"Copy in Place",

@@ -54,6 +54,14 @@ struct GroupedLayers : ClipboardDocument {
         undo().removeAllActions();
         runOnAll(*this, QStringLiteral("createGroup"));
     }
+    // The drawing as the form writes it; a write that fails fails the calling test.
+    QByteArray written(const QString& type) const
+    {
+        QString error;
+        const QByteArray data = document->dataOfType(type, error);
+        EXPECT_FALSE(data.isEmpty()) << error.toStdString();
+        return data;
+    }
 };
 
 // The layer of the drawing's red and blue rectangles, after Select All and Ungroup.
@@ -151,7 +159,6 @@ TEST(GroupMemberLayers, UngroupingReturnsEachMemberToItsOwnLayerWhateverTheGroup
 // member's "layerName" key.
 TEST(GroupMemberLayers, EachFormStoresTheMembersOwnLayerName)
 {
-    QTemporaryDir directory;
     const struct {
         const char* name;
         QString type;
@@ -179,11 +186,7 @@ assert [objects[m['layerName']] for m in members] == ['cut', 'dims'], members
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);
-        GroupedLayers doc;
-        QString error;
-        const QByteArray data = doc.document->dataOfType(form.type, error);
-        ASSERT_FALSE(data.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(tralm::test::plistlibAccepts(data, form.check));
+        EXPECT_TRUE(tralm::test::plistlibAccepts(GroupedLayers().written(form.type), form.check));
     }
 }
 
@@ -217,18 +220,15 @@ for group in [o for o in objects if isinstance(o, dict) and 'group_children' in 
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);
-        GroupedLayers doc;
-        QString error;
-        const QByteArray data = doc.document->dataOfType(form.type, error);
-        ASSERT_FALSE(data.isEmpty()) << error.toStdString();
         const tralm::test::ProcessResult older = tralm::test::runPython(
             QStringLiteral("import plistlib, sys\n"
                            "a = plistlib.loads(sys.stdin.buffer.read())\n") +
                 form.strip +
                 QStringLiteral(
                     "sys.stdout.buffer.write(plistlib.dumps(a, fmt=plistlib.FMT_BINARY))\n"),
-            data);
+            GroupedLayers().written(form.type));
         ASSERT_EQ(older.exitCode, 0) << older.err.toStdString();
+        QString error;
         const auto read =
             openFile(writeFile(directory, QStringLiteral("older"), older.out), form.type, error);
         ASSERT_TRUE(read) << error.toStdString();

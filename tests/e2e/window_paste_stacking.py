@@ -14,29 +14,12 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_draw_basic import SheetMapping, click_at, is_red, waited  # noqa: E402
+from window_draw_basic import SheetMapping, click_at, red_edges, waited  # noqa: E402
 import window_session as ws  # noqa: E402
 
 SHEET = 'documents[1]/sections["section1"]'
 # The red square as the fixture's "write-stacked" places it: (class, x, y, width, height).
 RED = ("KRVRectangle", -75.0, -75.0, 100.0, 100.0)
-
-
-def red_square_edges(rgb, coarse):
-    """The red square's edges on screen (left, top, right, bottom), measured along the row a
-    quarter of its height from its bottom and the column a quarter of its width from its
-    left, where the blue square does not cover it: the middle of the outermost red pixel."""
-    row = coarse[1] + 3 * (coarse[3] - coarse[1]) // 4
-    column = coarse[0] + (coarse[2] - coarse[0]) // 4
-
-    def outermost(points):
-        return next(i for i, p in points if is_red(rgb(*p))) + 0.5
-
-    left = outermost([(x, (x, row)) for x in range(coarse[0] - 4, column)])
-    right = outermost([(x, (x, row)) for x in range(coarse[2] + 4, column, -1)])
-    top = outermost([(y, (column, y)) for y in range(coarse[1] - 4, row)])
-    bottom = outermost([(y, (column, y)) for y in range(coarse[3] + 4, row, -1)])
-    return left, top, right, bottom
 
 
 def fill_colours(tool):
@@ -60,7 +43,9 @@ def main():
             waited("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
             coarse = waited("the red square on screen", lambda: ws.settled(lambda b: True))
             _, _, rgb = ws.screenshot()
-            sheet = SheetMapping(red_square_edges(rgb, coarse), RED)
+            # Measured a quarter of the way in from the red square's lower left corner, where
+            # the blue square does not cover it.
+            sheet = SheetMapping(red_edges(rgb, coarse, across=0.25, down=0.75), RED)
             assert fill_colours(tool) == ["red", "blue"], fill_colours(tool)
 
             # The blue square's outline at the middle of its right edge, the red one's at the
