@@ -8,6 +8,7 @@
 #include "geometry/KRVTextForms.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVDrawingOptions.h"
@@ -305,9 +306,12 @@ bool KRVAngleDimension::isElementOverRect(KRVRect rect)
 
 void KRVAngleDimension::moveBySize(KRVSize delta)
 {
+    // Taken before the centre moves; the base moves the text origin and the base points and
+    // refreshes.
+    registerUndo(geometryRestore());
+    const pf::UndoRegistrationPause pause(undoManager());
     m_centerPoint.x += delta.width;
     m_centerPoint.y += delta.height;
-    // The base moves the text origin and the base points, registers the undo and refreshes.
     KRVDimension::moveBySize(delta);
 }
 

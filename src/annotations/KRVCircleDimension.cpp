@@ -4,6 +4,7 @@
 #include "geometry/KRVTextForms.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/UndoManager.h"
 #include "resources/KRVKeyedValues.h"
 #include "shapes/KRVSnappedShape.h"
 
@@ -64,6 +65,9 @@ KRVDimension::KindValuesRestore KRVCircleDimension::kindValuesRestore() const
 
 void KRVCircleDimension::moveBySize(KRVSize delta)
 {
+    // Taken before the centre moves, which the base's would miss.
+    registerUndo(geometryRestore());
+    const pf::UndoRegistrationPause pause(undoManager());
     m_centerPoint.x += delta.width;
     m_centerPoint.y += delta.height;
     KRVDimension::moveBySize(delta);

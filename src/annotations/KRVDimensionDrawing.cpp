@@ -272,8 +272,7 @@ bool KRVDimension::isElementUnderPoint(KRVPoint point, double range, QVariantMap
 
 void KRVDimension::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     // An origin not set yet stays the far point.
     if (KRVIsFoundPoint(m_numOrigin)) {
         m_numOrigin.x += delta.width;

@@ -143,8 +143,7 @@ bool KRVLeaderShape::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapR
 
 void KRVLeaderShape::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     // A free origin not set yet stays the far point.
     if (KRVIsFoundPoint(numOrigin())) {
         KRVPoint origin = numOrigin();

@@ -39,8 +39,7 @@ bool KRVLetter::isElementOverRect(KRVRect rect)
 
 void KRVLetter::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     KRVPoint moved = origin();
     moved.x += delta.width;
     moved.y += delta.height;

@@ -140,6 +140,8 @@ public:
     // and the reason when it cannot be. A form that cannot keep the whole drawing (SVG, SXF)
     // is first made in full, then an alert tells what it leaves out and asks to Save or
     // Cancel (false, with no reason); once written, the document stays marked as changed.
+    // Saved in the property-list form, which keeps colours to two decimals a component, the
+    // window's status line says how many colours were rounded, if any.
     bool saveToFile(const QString& path, const QString& typeName, QString& error);
     // Whether the form of the type keeps the whole drawing: the native forms do, the
     // exchange forms do not.
@@ -370,6 +372,9 @@ public:
     void setScriptingDocumentValue(const QString& key, const QVariant& value);
 
 private:
+    // After a save in the form of the type: the status line tells of the colours the
+    // property-list form rounded (its colour list, just made, names them all).
+    void tellColoursRounded(const QString& typeName);
     // The print of the print command, through the dialog or straight to the job.
     void printFromScript(KRVScriptCommand& command, bool showDialog);
     // Copies the entries of a script's record into the print settings and announces them.

@@ -45,12 +45,12 @@ KRVDrawingView* pasteboardCurrentView(const KRVDrawWindowController* controller)
     return controller ? controller->currentView() : nullptr;
 }
 
+// In drawing order: pasted in the order of the list, the copies stack as the shapes do, and
+// the pictures show them so.
 ShapeList pasteboardSelectedShapes(const KRVDrawingView* view)
 {
     const KRVSelectManager* selection = view ? view->selectManager() : nullptr;
-    if (!selection || !selection->selectedShapes())
-        return {};
-    return *selection->selectedShapes();
+    return selection ? selection->selectedShapesInDrawingOrder() : ShapeList();
 }
 
 // Adds the shapes to the section's store in one undo step and makes them the selection of the

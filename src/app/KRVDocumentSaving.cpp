@@ -2,6 +2,8 @@
 
 #include "platform/Alert.h"
 #include "platform/FileReplacement.h"
+#include "resources/KRVColorManager.h"
+#include "resources/KRVGeneralManager.h"
 #include "view/KRVDrawWindowController.h"
 
 #include <QFile>
@@ -29,6 +31,23 @@ bool userAgreesToLeaveOut(const QString& formName, const QString& losses)
 }
 
 } // namespace
+
+void KRVDocument::tellColoursRounded(const QString& typeName)
+{
+    // The write made the colour list of the colours the records name.
+    const std::shared_ptr<KRVColorManager> colors =
+        m_generalManager ? m_generalManager->colorManager() : nullptr;
+    if (typeName != plistBinaryTypeName() || !colors || !m_drawWindowController)
+        return;
+    const long rounded = colors->countOfUserColorsTheTextFormRounds();
+    if (rounded == 0)
+        return;
+    m_drawWindowController->showStatusMessage(
+        QStringLiteral("Saved with %1 rounded to two decimals a component: the property-list "
+                       "form (.vexo) keeps colours so, the keyed form (.vebu) keeps them whole.")
+            .arg(rounded == 1 ? QStringLiteral("1 colour")
+                              : QStringLiteral("%1 colours").arg(rounded)));
+}
 
 bool KRVDocument::keepsWholeDrawing(const QString& typeName)
 {
@@ -91,5 +110,6 @@ bool KRVDocument::saveToFile(const QString& path, const QString& typeName, QStri
         updateChangeCount(pf::UndoManager::Change::Cleared);
     else if (m_drawWindowController)
         m_drawWindowController->synchronizeWindowTitleWithDocumentName();
+    tellColoursRounded(type);
     return true;
 }

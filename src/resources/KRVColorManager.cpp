@@ -89,6 +89,13 @@ bool KRVColorManager::isContainingUserColor(const OptionalColor& color) const
     return !color || indexFromColor(color) != KRVNotFound;
 }
 
+long KRVColorManager::countOfUserColorsTheTextFormRounds() const
+{
+    return long(std::count_if(m_userColors.begin(), m_userColors.end(), [](const pf::Color& c) {
+        return !pf::Color::colorFromString(c.colorString()).isEqualToColor(c);
+    }));
+}
+
 void KRVColorManager::insertColorToUserColorsFromIndexSet(const pf::IndexSet& codes)
 {
     for (unsigned long code = codes.lastIndex(); code != pf::NotFound;

@@ -51,6 +51,9 @@ public:
     // Puts the colours of the codes in front of the user list, in ascending code
     // order. Codes that name no colour are passed over.
     void insertColorToUserColorsFromIndexSet(const pf::IndexSet& codes);
+    // How many user colours the colour text form, two decimals a component, gives back
+    // changed: a drawing saved in the property-list form opens with them rounded.
+    long countOfUserColorsTheTextFormRounds() const;
 
     // Codes 1 to 16 the predefined colours, 17 and up the user colours; none
     // below 1 or past the user list.

@@ -1,6 +1,7 @@
 #include "scripting/KRVCloneScriptCommand.h"
 
 #include "platform/UndoManager.h"
+#include "resources/KRVDrawingOrder.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVSectionItem.h"
@@ -10,6 +11,30 @@
 #include "scripting/KRVScriptSpecifier.h"
 #include "scripting/KRVStandardScriptCommands.h"
 #include "shapes/KRVShape.h"
+
+#include <map>
+#include <optional>
+
+namespace {
+
+// The indexes of the list's shapes in the order the shapes are drawn; a shape named twice
+// keeps its two places in the order named.
+std::vector<std::size_t> indexesInDrawingOrder(const std::vector<std::shared_ptr<KRVShape>>& shapes)
+{
+    std::multimap<const KRVShape*, std::size_t> places;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        places.emplace(shapes[i].get(), i);
+    std::vector<std::size_t> indexes;
+    indexes.reserve(shapes.size());
+    for (const std::shared_ptr<KRVShape>& shape : KRVShapesInDrawingOrder(shapes)) {
+        const auto place = places.lower_bound(shape.get());
+        indexes.push_back(place->second);
+        places.erase(place);
+    }
+    return indexes;
+}
+
+} // namespace
 
 KRVScriptDescriptor
 KRVCloneScriptCommand::performDefaultImplementation(KRVScriptCommand& command,
@@ -29,8 +54,10 @@ KRVCloneScriptCommand::performDefaultImplementation(KRVScriptCommand& command,
             return {};
         properties.push_back(*record);
     }
-    KRVScriptDescriptor copies = KRVScriptDescriptor::list();
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
+    // The copies are added in drawing order, so that they stack as the shapes do, and answered
+    // in the order the shapes were named.
+    std::vector<std::optional<KRVScriptDescriptor>> answers(shapes.size());
+    for (const std::size_t i : indexesInDrawingOrder(shapes)) {
         const std::shared_ptr<KRVSectionItem> section = shapes[i]->sectionItem();
         if (!section || !section->shapeManager())
             continue;
@@ -62,7 +89,12 @@ KRVCloneScriptCommand::performDefaultImplementation(KRVScriptCommand& command,
         section->shapeManager()->addShape(copy);
         copy->didChange();
         if (auto specifier = KRVScriptSpecifier::ofObject(*copy))
-            copies.appendItem(KRVScriptDescriptor::specifier(specifier));
+            answers[i] = KRVScriptDescriptor::specifier(specifier);
+    }
+    KRVScriptDescriptor copies = KRVScriptDescriptor::list();
+    for (std::optional<KRVScriptDescriptor>& answer : answers) {
+        if (answer)
+            copies.appendItem(std::move(*answer));
     }
     return copies;
 }

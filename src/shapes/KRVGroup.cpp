@@ -4,6 +4,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVGradient.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVSectionItem.h"
 
@@ -245,6 +246,15 @@ void KRVGroup::setHatchItem(std::shared_ptr<KRVHatchItem> item)
 
 void KRVGroup::checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
 {
+    // Its own, which its record names in every draw mode (the getters answer the last
+    // member's in clip mode).
+    general.checkUsedColor(KRVShape::strokeColor(), dictionary);
+    const KRVFill fill = KRVShape::fillColor();
+    if (const auto* color = std::get_if<pf::Color>(&fill))
+        general.checkUsedColor(*color, dictionary);
+    else if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
+             gradient && *gradient && (*gradient)->countOfValues() > 0)
+        general.checkUsedColor((*gradient)->firstColor(), dictionary);
     for (const std::shared_ptr<KRVShape>& child : m_children)
         child->checkUsedColorAtGeneral(general, dictionary);
 }
@@ -343,6 +353,15 @@ std::shared_ptr<KRVShape> KRVGroup::copy() const
         return shape;
     const pf::UndoRegistrationPause pause(group->undoManager());
     group->applyProperties(keysForCopyProperties(), *this);
+    // The clip switch too, which the list leaves out.
+    group->setIsClipValue(m_isClip);
+    // The base's copy took the attributes as the getters answer them, the last member's in
+    // clip mode: the copy keeps the group's own, as the group does.
+    group->KRVShape::setFillColor(KRVShape::fillColor());
+    group->KRVShape::setStrokeColor(KRVShape::strokeColor());
+    group->KRVShape::setLineWidthItem(KRVShape::lineWidthItem());
+    group->KRVShape::setDashItem(KRVShape::dashItem());
+    group->KRVShape::setHatchItem(KRVShape::hatchItem());
     for (const std::shared_ptr<KRVShape>& child : m_children)
         group->addChild(child->copy());
     return shape;

@@ -134,6 +134,7 @@ public:
     void setDashItem(std::shared_ptr<KRVDashItem> item) override;
     std::shared_ptr<KRVHatchItem> hatchItem() const override;
     void setHatchItem(std::shared_ptr<KRVHatchItem> item) override;
+    // The group's own colours, which its record names, then every member's.
     void checkUsedColorAtGeneral(KRVGeneralManager& general,
                                  QVariantMap& dictionary) const override;
     // Its own layer when it is no child, every member (inner groups before this one), then

@@ -217,8 +217,7 @@ QList<NSRect> KRVMarker::addCursorRectWithReal(double)
 
 void KRVMarker::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     m_centerPoint.x += delta.width;
     m_centerPoint.y += delta.height;
     makeRealBounds();

@@ -153,6 +153,7 @@ bool KRVPart::hasPartItem(const KRVPartItem* item) const
 
 void KRVPart::checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const
 {
+    KRVShape::checkUsedColorAtGeneral(general, dictionary);
     if (m_item)
         m_item->checkUsedColorHasPartInShapesAtGeneral(general, dictionary);
 }
@@ -267,8 +268,7 @@ void KRVPart::makeRealBounds()
 
 void KRVPart::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     m_positionX += delta.width;
     m_positionY += delta.height;
     makeRealBounds();

@@ -116,8 +116,8 @@ public:
     // points on to the mark given here.
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
 
-    // Passes the collection on to the definition, which records the colours of its shapes
-    // once per definition name; the part has no colours of its own.
+    // The part's own stroke colour, which its record names, then the definition's, which
+    // records the colours of its shapes once per definition name.
     void checkUsedColorAtGeneral(KRVGeneralManager& general,
                                  QVariantMap& dictionary) const override;
     // Its own layer when it is no child, then its part item, whose shapes are checked the

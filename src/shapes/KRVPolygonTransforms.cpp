@@ -30,8 +30,7 @@ std::shared_ptr<KRVVertexes> polygonOffsetLine(const QVariantList& points, const
 
 void KRVPolygon::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     for (const std::shared_ptr<KRVVertexes>& line : allLines())
         line->offsetByX(delta.width, delta.height);
     refreshGeometry();

@@ -339,8 +339,7 @@ KRVRect KRVRectangle::rectangleFromPoints(const KRVFourPoints& points, float& de
 
 void KRVRectangle::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     m_rectangle.origin.x += delta.width;
     m_rectangle.origin.y += delta.height;
     refreshGeometry();

@@ -82,6 +82,10 @@ std::shared_ptr<KRVShape> KRVShape::copy() const
     std::shared_ptr<KRVShape> shape = makeShapeOfSameClass();
     shape->setSectionItem(sectionItem());
     shape->applyProperties(keysForCopyProperties(), *this);
+    // A member's layer name is its own, the layer Ungroup takes it back to: none stays none,
+    // where the key answers the group's.
+    if (isChild())
+        shape->setLayerName(m_layerName);
     return shape;
 }
 
@@ -982,7 +986,7 @@ const pf::PropertyTable& KRVShape::staticPropertyTable()
             .property("dashItem", &KRVShape::dashItem, &KRVShape::setDashItem)
             .property("hatchItem", &KRVShape::hatchItem, &KRVShape::setHatchItem)
             .property("hatchName", &KRVShape::hatchName, &KRVShape::setHatchName)
-            .property("shadowValue", &KRVShape::shadowValue, &KRVShape::setShadowValue)
+            .property("shadowValue", &KRVShape::heldShadowValue, &KRVShape::setShadowValue)
             .property("attributes", &KRVShape::attributes, &KRVShape::setAttributes)
             .property("parent", &KRVShape::parentValue, &KRVShape::setParentValue)
             .property("shapeCondition", &KRVShape::shapeCondition, &KRVShape::setShapeCondition)

@@ -255,7 +255,8 @@ public:
     // Records the colours this shape uses into the colour table of a document being written
     // (KRVGeneralManager::usedColorToDictionaryFromShapes), each through the general
     // manager's checkUsedColor: the stroke colour, then the fill when it is a plain colour or
-    // the first colour of a gradient. Shapes that hold other shapes visit those instead.
+    // the first colour of a gradient. Shapes that hold other shapes visit those too, after
+    // their own: their records name their own colours as well.
     virtual void checkUsedColorAtGeneral(KRVGeneralManager& general, QVariantMap& dictionary) const;
 
     // The used-items pass of an SXF write (KRVGeneralManager::usedItemsDictionaryOfShapes):
@@ -290,6 +291,9 @@ public:
     // Attributes without undo.
     // Made (owned by this shape) on first read.
     std::shared_ptr<KRVShadowValue> shadowValue() const;
+    // The shadow value made so far, none before the first read: what copies and key lists
+    // take, so that a copy holds one exactly when its original does.
+    const std::shared_ptr<KRVShadowValue>& heldShadowValue() const { return m_shadowValue; }
     // Keeps a copy owned by this shape; none drops the value.
     void setShadowValue(const std::shared_ptr<KRVShadowValue>& value);
     // The shadow's values with undo, as the shadow panel changes them (the shadow value's own
@@ -303,6 +307,9 @@ public:
     // The shape's own layer name, else its layer item's name; a null string for neither.
     QString layerName() const;
     void setLayerName(const QString& name) { m_layerName = name; }
+    // The shape's own layer name alone: what a member of a group keeps of the layer it goes
+    // back to when ungrouped (the group's layer for none).
+    const QString& ownLayerName() const { return m_layerName; }
     const QString& hatchName() const { return m_hatchName; }
     void setHatchName(const QString& name) { m_hatchName = name; }
     const std::optional<pf::IndexSet>& compositeCurveIndexSet() const
@@ -724,7 +731,8 @@ public:
 
     // Moves and transforms.
 
-    // Undoable in every condition.
+    // Undoable in every condition: the undo puts the geometry back (geometryRestore), so that
+    // undoing gives back exactly the shape there was, and redoing the shape there was moved.
     virtual void moveBySize(KRVSize delta);
     // Adds to the four points only: no undo, bounds or redraw.
     void relativeMoveP(KRVSize delta);

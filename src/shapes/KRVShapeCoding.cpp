@@ -72,7 +72,8 @@ void KRVShape::encodeWithCoder(pf::KeyedArchiver& coder) const
     }
     // The key's name is historical: it holds the item, not its code.
     coder.encodeConditionalObject(m_lineWidthItem, QStringLiteral("lineWidthCode"));
-    if (const QString name = layerName(); !name.isNull())
+    // A member names the layer of its own it goes back to when ungrouped, if it keeps one.
+    if (const QString name = isChild() ? m_layerName : layerName(); !name.isNull())
         coder.encodeObject(name, QStringLiteral("layerName"));
     if (m_dashItem)
         coder.encodeConditionalObject(m_dashItem, QStringLiteral("dashCode"));

@@ -1,5 +1,6 @@
 #include "shapes/KRVShapeRecord.h"
 
+#include "annotations/KRVShapeWithString.h"
 #include "curves/KRVModelEnvironment.h"
 #include "geometry/KRVTextForms.h"
 #include "platform/PropertyListValues.h"
@@ -217,19 +218,32 @@ QVariantList baseRecord(const KRVShape& shape, const KRVGeneralManager& general)
     QVariantList record;
     record.reserve(shapeRecordBaseLength + 6);
     record.append(shape.classNameForCoder());
-    // A child is drawn on its group's or placement's layer: it names none of its own.
-    const std::shared_ptr<KRVLayerItem> layer = shape.isChild() ? nullptr : shape.layerItem();
-    record.append(layer ? QVariant(layer->layerName()) : KRVArchiveNotFoundMarker());
-    const std::shared_ptr<KRVLineWidthItem> width = shape.lineWidthItem();
+    // A child is drawn on its group's or placement's layer. A group's member names the layer
+    // of its own that Ungroup takes it back to, when it keeps one; a member of a part
+    // definition names none.
+    if (!shape.isChild()) {
+        const std::shared_ptr<KRVLayerItem> layer = shape.layerItem();
+        record.append(layer ? QVariant(layer->layerName()) : KRVArchiveNotFoundMarker());
+    } else {
+        record.append(shape.parents() ? textOrAbsent(shape.ownLayerName())
+                                      : KRVArchiveNotFoundMarker());
+    }
+    // A group in clip mode answers its last member's attributes; its record holds its own,
+    // which it shows again in the other modes.
+    const bool own = dynamic_cast<const KRVGroup*>(&shape) != nullptr;
+    const std::shared_ptr<KRVLineWidthItem> width =
+        own ? shape.KRVShape::lineWidthItem() : shape.lineWidthItem();
     record.append(width ? KRVArchiveCharNumber(width->lineWidthCode())
                         : KRVArchiveNotFoundMarker());
-    const std::shared_ptr<KRVDashItem> dash = shape.dashItem();
+    const std::shared_ptr<KRVDashItem> dash = own ? shape.KRVShape::dashItem() : shape.dashItem();
     record.append(dash ? KRVArchiveCharNumber(dash->dashCode()) : KRVArchiveNotFoundMarker());
-    const std::shared_ptr<KRVHatchItem> hatch = shape.hatchItem();
+    const std::shared_ptr<KRVHatchItem> hatch =
+        own ? shape.KRVShape::hatchItem() : shape.hatchItem();
     record.append(hatch ? QVariant(hatch->hatchName()) : KRVArchiveNotFoundMarker());
-    const std::optional<pf::Color> stroke = shape.strokeColor();
+    const std::optional<pf::Color> stroke =
+        own ? shape.KRVShape::strokeColor() : shape.strokeColor();
     record.append(stroke ? colorIndexElement(stroke, general) : KRVArchiveNotFoundMarker());
-    const KRVFill fill = shape.fillColor();
+    const KRVFill fill = own ? shape.KRVShape::fillColor() : shape.fillColor();
     if (const auto* color = std::get_if<pf::Color>(&fill))
         record.append(colorIndexElement(*color, general));
     else if (const auto* gradient = std::get_if<std::shared_ptr<KRVGradient>>(&fill);
@@ -446,7 +460,12 @@ bool readOwnTail(KRVShape& shape, const QVariantList& record, qsizetype position
             if (!child)
                 continue;
             child->makeRealBounds();
+            // Becoming a member takes the name of the layer found for it, none for a layer
+            // this document lacks; the member keeps the name it was written with all the same.
+            const QString ownLayer = child->ownLayerName();
             group->addChild(child);
+            if (!ownLayer.isNull())
+                child->setLayerName(ownLayer);
         }
         if (!isAbsent(record[position + 1]))
             group->setGroupName(record[position + 1].toString());
@@ -529,6 +548,24 @@ std::shared_ptr<KRVShape> readRecord(const QVariant& element,
     return shape;
 }
 
+// The members were measured while they were read, before they reached the section through
+// their group; what a text's box takes from the sheet's scale (the spacing of its letters) is
+// measured again now that they do, the innermost first.
+void measureMembersInSection(KRVGroup& group)
+{
+    for (const std::shared_ptr<KRVShape>& member : group.children()) {
+        if (auto* inner = dynamic_cast<KRVGroup*>(member.get()))
+            measureMembersInSection(*inner);
+        if (auto* text = dynamic_cast<KRVShapeWithString*>(member.get())) {
+            text->clearCacheStringSize();
+            text->clearCacheStringRect();
+        }
+        member->clearCacheValue();
+        member->makeRealBounds();
+    }
+    group.makeRealBounds();
+}
+
 std::shared_ptr<KRVShape> readTopRecord(const QVariant& record,
                                         const std::shared_ptr<KRVGeneralManager>& general,
                                         const std::shared_ptr<KRVSectionItem>& section,
@@ -542,7 +579,11 @@ std::shared_ptr<KRVShape> readTopRecord(const QVariant& record,
     const pf::UndoRegistrationPause pause(general->undoManager());
     RecordReading reading{general, KRVRecordColorManager(*general), skipped, error};
     std::shared_ptr<KRVShape> shape = readRecord(record, section, reading, 0);
-    return error.isEmpty() ? shape : nullptr;
+    if (!error.isEmpty())
+        return nullptr;
+    if (auto* group = dynamic_cast<KRVGroup*>(shape.get()); group && section)
+        measureMembersInSection(*group);
+    return shape;
 }
 
 std::shared_ptr<KRVGeneralManager> generalOfSection(const std::shared_ptr<KRVSectionItem>& section)

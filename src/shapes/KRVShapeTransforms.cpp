@@ -8,8 +8,7 @@
 
 void KRVShape::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     relativeMoveP(delta);
     makeRealBounds();
     didChangeBounds();

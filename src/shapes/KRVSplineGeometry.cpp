@@ -27,8 +27,7 @@ bool splineTransformIsFinite(const pf::AffineTransform& transform)
 
 void KRVSpline::moveBySize(KRVSize delta)
 {
-    registerUndo(
-        [back = KRVSize{-delta.width, -delta.height}](KRVShape& shape) { shape.moveBySize(back); });
+    registerUndo(geometryRestore());
     for (const std::shared_ptr<KRVCurves>& curve : allCurves())
         curve->offsetByX(delta.width, delta.height);
     makeRealBounds();

@@ -116,9 +116,9 @@ bool KRVGraphicView::selectedShapesMoveBymouseDragged(const pf::Event& event)
     if (up && KRVDistanceBetweenNSPoints(p0, p) >= shortestDrag) {
         const KRVPoint q1 = toInner(p);
         if (up->modifierFlags & pf::AlternateKeyMask) {
-            // The copies stay where the shapes were.
+            // The copies stay where the shapes were, stacked as the shapes are.
             const KRVSelectManager::ShapeList shapes =
-                m_selectManager->selectedShapes().value_or(KRVSelectManager::ShapeList());
+                m_selectManager->selectedShapesInDrawingOrder();
             for (const std::shared_ptr<KRVShape>& shape : shapes) {
                 const std::shared_ptr<KRVSectionItem> home = shape ? shape->sectionItem() : nullptr;
                 if (!home || !home->shapeManager())

@@ -3,6 +3,7 @@
 #include "app/KRVDocument.h"
 #include "geometry/KRVRectGeometry.h"
 #include "platform/GraphicsContext.h"
+#include "resources/KRVDrawingOrder.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
@@ -141,17 +142,12 @@ std::optional<KRVSelectManager::ShapeList> KRVSelectManager::sortedSelectedShape
         const long shapeIndex = store ? store->indexOfShape(shape.get(), layer.get()) : KRVNotFound;
         return {static_cast<unsigned long>(layerIndex), shapeIndex};
     };
-    std::vector<std::pair<SortKey, std::shared_ptr<KRVShape>>> keyed;
-    keyed.reserve(m_selectedShapes->size());
-    for (const auto& shape : *m_selectedShapes)
-        keyed.emplace_back(keyOf(shape), shape);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    ShapeList sorted;
-    sorted.reserve(keyed.size());
-    for (auto& [key, shape] : keyed)
-        sorted.push_back(std::move(shape));
-    return sorted;
+    return KRVShapesSortedByKey(*m_selectedShapes, keyOf);
+}
+
+KRVSelectManager::ShapeList KRVSelectManager::selectedShapesInDrawingOrder() const
+{
+    return m_selectedShapes ? KRVShapesInDrawingOrder(*m_selectedShapes) : ShapeList();
 }
 
 double KRVSelectManager::sectionScaleFactor() const

@@ -80,6 +80,9 @@ public:
     // drawing order up; shapes of equal position keep their selection order. None without
     // a selection.
     std::optional<ShapeList> sortedSelectedShapes() const;
+    // The selection in the order it is drawn, the bottom first (KRVShapesInDrawingOrder):
+    // the order in which copies of it are added. Empty without a selection.
+    ShapeList selectedShapesInDrawingOrder() const;
 
     // The display rect the last change touched.
     NSRect refreshBounds() const { return m_refreshBounds; }

@@ -692,3 +692,100 @@ TEST(DocumentFiles, AFormWithoutPaperSavesWithoutPreview)
     EXPECT_TRUE(read->unArchiveFromData(data, error)) << error.toStdString();
     EXPECT_FALSE(document->archiveToDataInCodingStoreType(error).isEmpty()) << error.toStdString();
 }
+
+// The property-list form keeps colours to two decimals a component; a save that rounds any says
+// so in the window's status line, counting them. The keyed form keeps them whole.
+TEST(DocumentFiles, ASaveThatRoundsColoursSaysHowMany)
+{
+    QTemporaryDir directory;
+    const struct {
+        const char* name;
+        QString type;
+        std::vector<pf::Color> colours;
+        QString told;
+    } rows[] = {
+        {"colours of two decimals",
+         KRVDocument::plistBinaryTypeName(),
+         {pf::Color(0.25, 0.5, 0.75), pf::Color(0.1, 0.2, 0.3, 0.5)},
+         QString()},
+        {"one colour finer",
+         KRVDocument::plistBinaryTypeName(),
+         {pf::Color(0.25, 0.5, 0.75), pf::Color(128 / 255.0, 0.2, 0.3)},
+         QStringLiteral("1 colour")},
+        {"a stroke and a fill finer",
+         KRVDocument::plistBinaryTypeName(),
+         {pf::Color(0.123, 0.5, 0.75), pf::Color(0.1, 0.2, 0.3, 0.4567)},
+         QStringLiteral("2 colours")},
+        {"the keyed form",
+         KRVDocument::codingTypeName(),
+         {pf::Color(0.123, 0.5, 0.75), pf::Color(0.1, 0.2, 0.3, 0.4567)},
+         QString()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto document = openedDocument();
+        auto rectangle = std::make_shared<KRVRectangle>();
+        rectangle->setRectangle({{10, 20, 0}, {30, 40}});
+        rectangle->setLayerItem(document->generalManager()->layerManager()->currentLayerItem());
+        rectangle->setStrokeColor(row.colours[0]);
+        rectangle->setFillColor(row.colours[1]);
+        sheet(*document)->addShapes({rectangle});
+        QString error;
+        ASSERT_TRUE(
+            document->saveToFile(directory.filePath(QStringLiteral("colours")), row.type, error))
+            << error.toStdString();
+        const QString status = document->drawWindowController()->statusMessage();
+        if (row.told.isEmpty()) {
+            EXPECT_TRUE(status.isEmpty()) << status.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(status.contains(row.told)) << status.toStdString();
+        EXPECT_TRUE(status.contains(QLatin1String(".vebu"))) << "names the form that keeps them";
+    }
+}
+
+// Regression: a text inside a group inside a group was measured while the property-list form
+// was read, before it reached its sheet through its groups, with the spacing of its letters
+// at a scale of 1. On a sheet at 1:2 it opened with a wider box than it was saved with.
+TEST(DocumentFiles, ATextInNestedGroupsKeepsItsBoxOnAScaledSheet)
+{
+    const auto written = openedDocument();
+    const auto section = sheet(*written);
+    section->setScaleFactor(2);
+    auto letter = std::make_shared<KRVLetter>();
+    letter->setSectionItem(section);
+    letter->setLine(QStringLiteral("flange"));
+    letter->setOrigin({5, 5, 0});
+    letter->setFontSize(20);
+    letter->setKerning(1.5f);
+    letter->setStringAngle(30);
+    letter->makeRealBounds();
+    auto inner = std::make_shared<KRVGroup>();
+    inner->addChild(letter);
+    auto circle = std::make_shared<KRVCircle>();
+    circle->setRectangle({{0, 0, 0}, {8, 8}});
+    circle->makeRealBounds();
+    auto outer = std::make_shared<KRVGroup>();
+    outer->addChild(inner);
+    outer->addChild(circle);
+    outer->setLayerItem(written->generalManager()->layerManager()->currentLayerItem());
+    outer->setSectionItem(section);
+    outer->makeRealBounds();
+    section->addShapes({outer});
+
+    QTemporaryDir directory;
+    QString error;
+    const QString type = KRVDocument::plistBinaryTypeName();
+    const auto read =
+        openFile(writeFile(directory, QStringLiteral("scaled"), written->dataOfType(type, error)),
+                 type, error);
+    ASSERT_TRUE(read) << error.toStdString();
+    const auto group = std::dynamic_pointer_cast<KRVGroup>(sheet(*read)->shapes().at(0));
+    ASSERT_TRUE(group);
+    const auto readInner = std::dynamic_pointer_cast<KRVGroup>(group->children().at(0));
+    ASSERT_TRUE(readInner);
+    const auto readLetter = std::dynamic_pointer_cast<KRVLetter>(readInner->children().at(0));
+    ASSERT_TRUE(readLetter);
+    EXPECT_EQ(readLetter->realBounds(), letter->realBounds());
+    EXPECT_EQ(group->realBounds(), outer->realBounds());
+}

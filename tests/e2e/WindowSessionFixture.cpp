@@ -30,6 +30,10 @@
 //                                             a new document with the layers A (blue, current)
 //                                             and B (green), a red rectangle on A at the left
 //                                             of the sheet and a yellow one on B at the right
+//   tralm_window_session_fixture write-stacked FILE
+//                                             a new document whose sheet holds a red square
+//                                             100 × 100 at (-75, -75) and a blue one at
+//                                             (-25, -25) over it, both filled
 //   tralm_window_session_fixture read-layers FILE
 //                                             prints the layers in order as "layer NAME FLAGS"
 //                                             (the flag word), then the shapes of the sheet as
@@ -727,6 +731,17 @@ int writeLayersDocument(const QString& path)
     layers->setCurrentLayerItemIndex(1);
     addRectangle(section, {{20, -20, 0}, {40, 40}}, pf::Color(1, 1, 0));
     layers->setCurrentLayerItemIndex(0);
+    return saveDocument(*document, path);
+}
+
+int writeStackedDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{-75, -75, 0}, {100, 100}}, pf::Color(1, 0, 0));
+    addRectangle(section, {{-25, -25, 0}, {100, 100}}, pf::Color(0, 0, 1));
     return saveDocument(*document, path);
 }
 
@@ -1525,6 +1540,7 @@ int main(int argc, char* argv[])
         {"write-elements", writeElementsDocument},
         {"write-pages", writePagedDocument},
         {"write-layers", writeLayersDocument},
+        {"write-stacked", writeStackedDocument},
         {"write-items", writeItemsDocument},
         {"write-presets", writePresetsDocument},
         {"write-arrange", writeArrangeDocument},

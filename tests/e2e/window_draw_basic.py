@@ -44,11 +44,13 @@ def is_red(pixel):
     return r > 200 and g < 80 and b < 80
 
 
-def red_edges(rgb, coarse):
+def red_edges(rgb, coarse, across=0.5, down=0.5):
     """The red rectangle's edges on screen as (left, top, right, bottom), measured pixel by
-    pixel along the row and the column through its middle: the middle of the outermost red
-    pixel on each side, where the middle of the thin stroke round its fill lies."""
-    cx, cy = (coarse[0] + coarse[2]) // 2, (coarse[1] + coarse[3]) // 2
+    pixel along the row and the column through its middle (or through the fractions of its
+    width and height given, where nothing covers it): the middle of the outermost red pixel on
+    each side, where the middle of the thin stroke round its fill lies."""
+    cx = coarse[0] + int((coarse[2] - coarse[0]) * across)
+    cy = coarse[1] + int((coarse[3] - coarse[1]) * down)
 
     def outermost(points):
         return next(i for i, p in points if is_red(rgb(*p))) + 0.5

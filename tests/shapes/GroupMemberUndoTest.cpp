@@ -1,5 +1,6 @@
 #include "GroupTestSupport.h"
 #include "SplineTestSupport.h"
+#include "support/StoredShapeForms.h"
 
 #include "annotations/KRVAngleDimension.h"
 #include "annotations/KRVAngleDimensionStyle.h"
@@ -17,8 +18,6 @@
 #include "annotations/KRVText.h"
 #include "curves/KRVVertexes.h"
 #include "platform/AffineTransform.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/PropertyList.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
@@ -77,28 +76,17 @@ struct MembersDocument : grouptest::GroupDocument {
     }
 };
 
-// What the drawing stores of the members: each one's positional record (as readable text) and
-// its keyed form, which holds every double whole, with the group's bounds.
+// What the drawing stores of the members, in both forms, with the group's bounds.
 struct Stored {
-    std::vector<std::string> records;
-    std::vector<QByteArray> keyed;
+    std::vector<storedforms::StoredShape> members;
     KRVRect bounds;
 };
 
 Stored storedForms(const MembersDocument& doc)
 {
     Stored stored;
-    for (const std::shared_ptr<KRVShape>& member : doc.group->children()) {
-        QString error;
-        stored.records.push_back(
-            pf::PropertyList::write(QVariant(KRVArrayOfArchiveShape(*member, *doc.general)),
-                                    pf::PropertyListFormat::OpenStep, error)
-                .toStdString());
-        pf::KeyedArchiver archiver;
-        archiver.encodeObject(std::static_pointer_cast<const pf::Coding>(member),
-                              QStringLiteral("shape"));
-        stored.keyed.push_back(archiver.finishEncoding());
-    }
+    for (const std::shared_ptr<KRVShape>& member : doc.group->children())
+        stored.members.push_back(storedforms::storedShape(*member, *doc.general));
     stored.bounds = doc.group->realBounds();
     return stored;
 }
@@ -106,10 +94,12 @@ Stored storedForms(const MembersDocument& doc)
 void expectStored(const Stored& actual, const Stored& expected, const char* when)
 {
     SCOPED_TRACE(when);
-    EXPECT_EQ(actual.records, expected.records);
-    ASSERT_EQ(actual.keyed.size(), expected.keyed.size());
-    for (std::size_t i = 0; i < actual.keyed.size(); ++i)
-        EXPECT_TRUE(actual.keyed[i] == expected.keyed[i]) << "the keyed form of member " << i;
+    ASSERT_EQ(actual.members.size(), expected.members.size());
+    for (std::size_t i = 0; i < actual.members.size(); ++i) {
+        const std::optional<std::string> difference =
+            storedforms::firstStoredDifference(expected.members[i], actual.members[i]);
+        EXPECT_FALSE(difference) << "member " << i + 1 << ", " << *difference;
+    }
     EXPECT_EQ(actual.bounds, expected.bounds) << "the group's bounds";
 }
 
@@ -385,9 +375,13 @@ TEST(GroupMemberUndo, EveryKindOfMemberComesBackExactlyFromEveryChangeOfItsGroup
             change.apply(doc);
             ASSERT_TRUE(doc.stepRecorded());
             const Stored after = storedForms(doc);
-            EXPECT_NE(after.records.front(), before.records.front()) << "the group changed";
+            EXPECT_TRUE(
+                storedforms::firstStoredDifference(before.members.front(), after.members.front()))
+                << "the group changed";
             if (kind.turns || !change.turnsOrMirrors)
-                EXPECT_NE(after.records.back(), before.records.back()) << "the member changed";
+                EXPECT_TRUE(
+                    storedforms::firstStoredDifference(before.members.back(), after.members.back()))
+                    << "the member changed";
             for (int round = 0; round < 2; ++round) {
                 doc.undo().undo();
                 expectStored(storedForms(doc), before, "undone");
@@ -395,6 +389,41 @@ TEST(GroupMemberUndo, EveryKindOfMemberComesBackExactlyFromEveryChangeOfItsGroup
                 doc.undo().redo();
                 expectStored(storedForms(doc), after, "redone");
             }
+        }
+    }
+}
+
+// Regression: Undo of a move moved the shape back by the opposite distance, which left it off
+// by the rounding of the way there and back (131.125 came back as 131.12499999999999). Every
+// kind now comes back exactly from its own move, and Redo goes exactly where the move went.
+TEST(ShapeMoveUndo, EveryKindComesBackExactlyFromItsOwnMove)
+{
+    for (const MemberKind& kind : memberKinds()) {
+        SCOPED_TRACE(kind.name);
+        MembersDocument doc;
+        const std::shared_ptr<KRVShape> shape = kind.make(doc);
+        {
+            const pf::UndoRegistrationPause pause(&doc.undo());
+            shape->setSectionItem(doc.section);
+            shape->makeRealBounds();
+            // Off the round figures the kinds are made with, as a user's shapes are.
+            shape->moveBySize(KRVSize{0.1, 0.7});
+        }
+        const storedforms::StoredShape before = storedforms::storedShape(*shape, *doc.general);
+        shape->moveBySize(KRVSize{1000.1, -300.7});
+        ASSERT_TRUE(doc.stepRecorded());
+        const storedforms::StoredShape after = storedforms::storedShape(*shape, *doc.general);
+        ASSERT_TRUE(storedforms::firstStoredDifference(before, after)) << "the shape moved";
+        for (int round = 0; round < 2; ++round) {
+            doc.undo().undo();
+            const auto undone = storedforms::firstStoredDifference(
+                before, storedforms::storedShape(*shape, *doc.general));
+            EXPECT_FALSE(undone) << "undone: " << *undone;
+            EXPECT_FALSE(doc.undo().canUndo()) << "one step";
+            doc.undo().redo();
+            const auto redone = storedforms::firstStoredDifference(
+                after, storedforms::storedShape(*shape, *doc.general));
+            EXPECT_FALSE(redone) << "redone: " << *redone;
         }
     }
 }

@@ -283,6 +283,31 @@ TEST(Group, ACopyHoldsCopiesOfTheMembersToAnyDepth)
     expectRectNear(copy->realBounds(), 0, 0, 30, 10);
 }
 
+// Regression: a copy of a group in clip mode lost its clip switch, and took its last member's
+// colour as its own: the colour the group shows again once back in normal mode.
+TEST(Group, ACopyInClipModeKeepsTheClipSwitchAndTheGroupsOwnAttributes)
+{
+    GroupDocument doc({memberRect(0, 0, 10, 10), memberRect(20, 0, 10, 10)});
+    const pf::Color own(0.25, 0.5, 0.75), member(1, 0, 0);
+    {
+        const pf::UndoRegistrationPause pause(&doc.undo());
+        doc.group->setStrokeColor(own);
+        doc.group->setFillColor(own);
+        doc.member(1)->setStrokeColor(member);
+        doc.group->setDrawModeValue(KRVGroupDrawModeClip);
+        doc.group->setIsClipValue(true);
+    }
+    ASSERT_EQ(doc.group->strokeColor(), member) << "clip mode answers the last member's";
+
+    const auto copy = std::dynamic_pointer_cast<KRVGroup>(doc.group->copy());
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->isClip());
+    EXPECT_EQ(copy->strokeColor(), member);
+    copy->setDrawModeValue(KRVGroupDrawModeNormal);
+    EXPECT_EQ(copy->strokeColor(), own);
+    EXPECT_EQ(copy->fillColor(), KRVFill(own));
+}
+
 TEST(Group, KeyListsAndNumberForms)
 {
     EXPECT_EQ(KRVGroup::keysForStoreProperties(),

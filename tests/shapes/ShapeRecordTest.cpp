@@ -431,8 +431,8 @@ TEST(ShapeRecord, BaseRecordElements)
 }
 
 // The colour numbering records use: the shapes from the last to the first, a shape's stroke
-// before its fill, groups through their members only, each part item once, the predefined
-// colours in use in front.
+// before its fill, a group's and a part's own colours before their members' and their part
+// item's (each part item once), the predefined colours in use in front.
 TEST(ShapeRecord, ColourUseCollectionNumbersTheColoursRecordsUse)
 {
     RecordDocument document;
@@ -451,17 +451,19 @@ TEST(ShapeRecord, ColourUseCollectionNumbersTheColoursRecordsUse)
     auto last = document.rectangle({{0, 0, 0}, {1, 1}}, user4);
 
     document.collectColors({first, group, placed, placedAgain, last});
+    // The parts' own stroke is a new shape's black.
     EXPECT_EQ(document.colors->userColors(),
-              (QList<pf::Color>{pf::Color::redColor(), user4, user3, user2, user1}));
+              (QList<pf::Color>{pf::Color::blackColor(), pf::Color::redColor(), user4, user3,
+                                groupOwn, user2, user1}));
     const QVariantList record = KRVArrayOfArchiveShape(*first, *document.general);
-    EXPECT_EQ(record[5].toLongLong(), 0) << "the predefined red";
-    EXPECT_EQ(record[6].toLongLong(), 4);
-    // A group's own colour is in no list: 65535, which reads as none.
+    EXPECT_EQ(record[5].toLongLong(), 1) << "the predefined red";
+    EXPECT_EQ(record[6].toLongLong(), 6);
+    // Regression: a group's own colour was in no list, written as 65535, which reads as none.
     const QVariantList groupRecord = KRVArrayOfArchiveShape(*group, *document.general);
-    EXPECT_EQ(groupRecord[5].toLongLong(), 65535);
+    EXPECT_EQ(groupRecord[5].toLongLong(), 4);
     const std::shared_ptr<KRVShape> read = document.read(groupRecord);
     ASSERT_TRUE(read);
-    EXPECT_FALSE(read->strokeColor());
+    EXPECT_EQ(read->strokeColor(), groupOwn);
 
     // The document's only shape: the predefined red stroke 0, the user fill 1.
     document.collectColors({first});
@@ -472,6 +474,26 @@ TEST(ShapeRecord, ColourUseCollectionNumbersTheColoursRecordsUse)
 
 // Shapes pasted from another document: their colour indexes are that document's, and a hatch
 // only that document has is copied into the pasting one once.
+// Regression: the record of a group in clip mode held its last member's attributes, which the
+// group answers in that mode, in place of its own: read back and set to normal mode, the group
+// showed the member's colour.
+TEST(ShapeRecord, AGroupInClipModeStoresItsOwnAttributes)
+{
+    RecordDocument document;
+    const pf::Color own(0.25, 0.5, 0.75), member(0.1, 0.2, 0.3);
+    auto group = std::make_shared<KRVGroup>();
+    group->addChild(document.rectangle({{0, 0, 0}, {1, 1}}, member));
+    group->setStrokeColor(own);
+    group->setFillColor(own);
+    group->setDrawModeValue(KRVGroupDrawModeClip);
+    const auto read = std::dynamic_pointer_cast<KRVGroup>(document.read(document.write(group)));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->strokeColor(), member);
+    read->setDrawModeValue(KRVGroupDrawModeNormal);
+    EXPECT_EQ(read->strokeColor(), own);
+    EXPECT_EQ(read->fillColor(), KRVFill(own));
+}
+
 TEST(ShapeRecord, ShapesOfTheClipboardDocument)
 {
     RecordDocument copying;

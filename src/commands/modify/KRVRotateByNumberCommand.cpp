@@ -36,7 +36,8 @@ void KRVRotateByNumberCommand::actionInternalCommandMethodWithEvent(const pf::Ev
     }
     // Each generation is made from the one before, so the k-th is turned k times.
     std::vector<std::shared_ptr<KRVShape>> result;
-    std::vector<std::shared_ptr<KRVShape>> source = *selection->selectedShapes();
+    // In drawing order, so that each generation stacks as the shapes do.
+    std::vector<std::shared_ptr<KRVShape>> source = selection->selectedShapesInDrawingOrder();
     for (long round = 0, rounds = palette.copyTimes(); round < rounds; ++round) {
         std::vector<std::shared_ptr<KRVShape>> generation;
         for (const std::shared_ptr<KRVShape>& shape : source) {

@@ -32,9 +32,8 @@ bool KRVFieldHoldsCopyCount(const QLineEdit& field, long least)
 std::vector<std::shared_ptr<KRVShape>> KRVSelectedShapesOfView(const KRVDrawingView& view)
 {
     const KRVSelectManager* selection = view.selectManager();
-    if (!selection || !selection->selectedShapes())
-        return {};
-    return *selection->selectedShapes();
+    return selection ? selection->selectedShapesInDrawingOrder()
+                     : std::vector<std::shared_ptr<KRVShape>>();
 }
 
 void KRVMoveShapesBySize(const std::vector<std::shared_ptr<KRVShape>>& shapes, KRVSize move)

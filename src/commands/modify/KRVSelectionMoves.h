@@ -23,8 +23,9 @@ bool KRVFieldHoldsCopyCount(const QLineEdit& field, long least = 0);
 // Whether a field holds a number that is finite (a long row of digits is not).
 bool KRVFieldHoldsFiniteNumber(const QLineEdit& field);
 
-// The view's selection in selection order, as a list of its own (moving a shape may change
-// the selection's); empty without a selection.
+// The view's selection in drawing order, the bottom first, as a list of its own (moving a
+// shape may change the selection's), so that copies made from it stack as the shapes do;
+// empty without a selection.
 std::vector<std::shared_ptr<KRVShape>> KRVSelectedShapesOfView(const KRVDrawingView& view);
 
 // The move the direction palette gives: its distance along the direction (degrees) for its

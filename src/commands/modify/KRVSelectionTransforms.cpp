@@ -37,8 +37,9 @@ void KRVTransformSelectedShapes(KRVCommand& command, KRVDrawingView& view,
     const KRVSelectManager* selection = view.selectManager();
     if (!selection || !selection->selectedShapes())
         return;
-    // Copied: adding the copies may make them the selection.
-    const KRVSelectManager::ShapeList shapes = *selection->selectedShapes();
+    // Copied: adding the copies may make them the selection. In drawing order, so that the
+    // copies stack as the shapes do.
+    const KRVSelectManager::ShapeList shapes = selection->selectedShapesInDrawingOrder();
     std::vector<std::shared_ptr<KRVShape>> copies;
     for (const std::shared_ptr<KRVShape>& shape : shapes) {
         if (!shape)

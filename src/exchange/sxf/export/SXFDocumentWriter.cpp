@@ -8,6 +8,7 @@
 #include "platform/CP932.h"
 #include "platform/IndexSet.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVFontManager.h"
 #include "resources/KRVFormItem.h"
