@@ -36,7 +36,8 @@ void KRVCreatePartItemCommand::actionInternalCommandMethodWithEvent(const pf::Ev
     if (code != KRVPartItemCreatePaletteController::okCode || name.isEmpty())
         return;
 
-    const KRVSelectManager::ShapeList originals = *selection->selectedShapes();
+    // The part draws its shapes as they were drawn, whatever order they were picked in.
+    const KRVSelectManager::ShapeList originals = selection->selectedShapesInDrawingOrder();
     const KRVPoint origin = KRVGeneralManager::realBoundsForShapes(originals).origin;
     const auto item = KRVPartItem::makeWithCopiesOfShapes(name, manager, originals);
     if (mode != KRVPartItemCreatePaletteController::keepShapes) {

@@ -252,6 +252,31 @@ TEST(PartToolsTest, EachModeOfThePartItemToolIsOneUndoStep)
     }
 }
 
+// Regression: the part item took the shapes in the order they were picked, so a shape picked
+// first came to lie under one it was drawn over.
+TEST(PartToolsTest, APartItemStacksItsShapesAsTheyWereDrawnWhateverTheOrderTheyWerePicked)
+{
+    PartDocument doc;
+    const auto shapes = doc.selectTwoRectangles();
+    doc.drawing.selectManager()->replaceSelectedShapes({shapes[1], shapes[0]});
+    doc.answers.push_back([&] {
+        nameEntry().titleField().setText(QStringLiteral("door"));
+        nameEntry().setModificationType(1);
+        nameEntry().buttonAction(true);
+    });
+    KRVCreatePartItemCommand tool;
+    doc.run(tool, {0, 0, 0});
+    ASSERT_EQ(doc.parts->items().size(), 1U);
+    // The definition lists its shapes from the top and draws them from the last.
+    const auto copies = doc.parts->items().front()->shapes();
+    ASSERT_EQ(copies.size(), 2U);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const KRVSize drawn = copies[copies.size() - 1 - i]->realBounds().size;
+        EXPECT_EQ(drawn.width, shapes[i]->realBounds().size.width) << i;
+        EXPECT_EQ(drawn.height, shapes[i]->realBounds().size.height) << i;
+    }
+}
+
 // Regression: the copies in the definition lost their hatch, so a part of a hatched circle
 // showed a bare circle.
 TEST(PartToolsTest, APartOfAHatchedShapeKeepsTheHatch)
