@@ -18,6 +18,7 @@
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVShapeManager.h"
 #include "shapes/KRVDrawingView.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
 #include "shapes/KRVShapeRecord.h"
 #include "ui/panels/KRVRequestLayerAtPastboardPaletteController.h"
@@ -30,6 +31,7 @@
 #include <QtDebug>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -270,6 +272,31 @@ bool KRVDocument::readShapeFromPastboard(const QMimeData& pasteboard)
     }
 
     const std::shared_ptr<KRVLayerManager> importLayers = import ? import->layerManager() : nullptr;
+    // The layer of this drawing of the name, made as the copied drawing has it when this one
+    // has none of the name.
+    const auto ownLayer = [&](const QString& name) {
+        std::shared_ptr<KRVLayerItem> layer = layers->layerItemFromName(name);
+        const std::shared_ptr<KRVLayerItem> original =
+            layer || !importLayers ? nullptr : importLayers->layerItemFromName(name);
+        if (original) {
+            layer = original->copyWithGeneral(m_generalManager);
+            if (layer)
+                layers->addLayerItem(layer);
+        }
+        return layer;
+    };
+    // The members of groups name their own layers, which they go back to when ungrouped.
+    const std::function<void(const KRVShape&)> membersOwnLayers = [&](const KRVShape& shape) {
+        if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
+            for (const std::shared_ptr<KRVShape>& member : group->children()) {
+                if (!member)
+                    continue;
+                if (!member->layerName().isEmpty())
+                    ownLayer(member->layerName());
+                membersOwnLayers(*member);
+            }
+        }
+    };
     ShapeList pasted;
     pasted.reserve(shapes.size());
     {
@@ -279,15 +306,9 @@ bool KRVDocument::readShapeFromPastboard(const QMimeData& pasteboard)
             if (choice == KRVRequestLayerAtPastboardPaletteController::currentLayerRow) {
                 layer = currentLayer;
             } else {
-                const QString name = shape->layerName();
-                layer = layers->layerItemFromName(name);
-                const std::shared_ptr<KRVLayerItem> original =
-                    layer || !importLayers ? nullptr : importLayers->layerItemFromName(name);
-                if (original) {
-                    layer = original->copyWithGeneral(m_generalManager);
-                    if (layer)
-                        layers->addLayerItem(layer);
-                }
+                layer = ownLayer(shape->layerName());
+                if (layer)
+                    membersOwnLayers(*shape);
             }
             // A shape with no layer to go on is left out.
             if (!layer)

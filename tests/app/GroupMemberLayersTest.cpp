@@ -137,6 +137,15 @@ TEST(GroupMemberLayers, UngroupingReturnsEachMemberToItsOwnLayerWhateverTheGroup
              EXPECT_EQ(question.asked, 1);
              check(other);
          }},
+        {"pasted on their own layers into a drawing without them, which takes them",
+         [](GroupedLayers& doc, const auto& check) {
+             doc.select(doc.section->shapes());
+             doc.document->copy();
+             ClipboardDocument other;
+             LayerQuestion question(KRVRequestLayerAtPastboardPaletteController::ownLayersRow);
+             ASSERT_TRUE(other.document->readShapeFromPastboard(clipboard()));
+             check(other);
+         }},
         {"ungrouped, undone and redone",
          [](GroupedLayers& doc, const auto& check) {
              runOnAll(doc, QStringLiteral("createDisGroup"));
