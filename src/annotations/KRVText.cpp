@@ -6,6 +6,7 @@
 
 #include "geometry/KRVRectGeometry.h"
 #include "geometry/KRVSinglePrecision.h"
+#include "geometry/KRVTransformHelpers.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
@@ -388,6 +389,10 @@ void KRVText::restoreTransformedState(const TransformedState& state)
 // would not come back by the inverse factor.
 void KRVText::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
+    if (mode == KRVTransformModeRotation || mode == KRVTransformModeMirroring) {
+        carryFrameCentre(transform);
+        return;
+    }
     if (mode > KRVTransformModeTranslation)
         return;
     const double oldHeight = rectangle().size.height;
@@ -407,6 +412,26 @@ void KRVText::transformate(const pf::AffineTransform& transform, unsigned long m
         }
     }
     m_layout.reset();
+    clearCacheValue();
+    clearCacheTransform();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+// The frame keeps its size and stays upright, so the text reads as before; only its centre
+// goes where the turn or mirror takes it. Left where it was, the area would fall out of a
+// group turned or mirrored around it.
+void KRVText::carryFrameCentre(const pf::AffineTransform& transform)
+{
+    const KRVRect& r = rectangle();
+    const KRVPoint centre = KRVTransformPoint(
+        transform, KRVMakePoint(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return;
+    registerGeometryRestore();
+    KRVRect moved = KRVRectAroundPoint(centre, r.size);
+    moved.origin.z = r.origin.z;
+    storeGeometry(moved, 0);
     clearCacheValue();
     clearCacheTransform();
     makeRealBounds();
@@ -474,6 +499,11 @@ void KRVText::initWithCoder(pf::KeyedUnarchiver& coder)
     m_insetHeight = inset(textAreaInsetHeightKey);
     m_orientation = coder.decodeInt64(textAreaOrientationKey);
     m_layout.reset();
+    // A turn the archive gives the frame is dropped: the frame is never turned.
+    if (rotationAngle() != 0) {
+        storeGeometry(rectangle(), 0);
+        makeRealBounds();
+    }
 }
 
 const pf::PropertyTable& KRVText::staticPropertyTable()
@@ -485,6 +515,10 @@ const pf::PropertyTable& KRVText::staticPropertyTable()
             .property("insetWidth", &KRVText::insetWidth, &KRVText::setInsetWidth)
             .property("insetHeight", &KRVText::insetHeight, &KRVText::setInsetHeight)
             .property("orientation", &KRVText::orientation, &KRVText::setOrientation)
+            // The frame is never turned: a turn that a stored record or a copied rectangle
+            // would give it is dropped.
+            .readOnly("rotationAngle", [](const KRVText& s) { return s.rotationAngle(); })
+            .readOnly("rotationAngleValue", [](const KRVText& s) { return s.rotationAngleValue(); })
             .readOnly("numberOfLetters", &KRVText::numberOfLetters)
             .readOnly("tag", &KRVText::tag);
     return table;

@@ -23,7 +23,7 @@ class KRVLetter;
 class KRVTextView;
 
 // A text area: a framed block of rich, multi-line text on the sheet. The frame is the
-// rectangle (rounded with radiusOfX, never turned: the text areas ignore rotationAngle); the
+// rectangle (rounded with radiusOfX, never turned: its rotationAngle is always 0); the
 // text lies inside it, inset by insetWidth at left and right and insetHeight at top and bottom
 // (paper millimetres, times the section's scale factor s), set horizontally or vertically
 // (lines running down, following each other leftwards from the right edge).
@@ -153,9 +153,11 @@ public:
     // The frame, then the laid-out lines as texts.
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
 
-    // Modes 0 and 1 only: maps the corners, then scales the insets, the corner radii and the
+    // Modes 0 and 1: maps the corners, then scales the insets, the corner radii and the
     // fonts by new height / old height (not when the old height is 0 or the factor is no
-    // finite number). Undo puts everything back as it was.
+    // finite number). A turn or a mirror (modes 2 and 3) moves the frame, upright and of its
+    // size, so that its centre goes where the transform takes it: the text reads as before.
+    // The general mode changes nothing. Undo puts everything back as it was.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
     // The rectangle's geometry with the insets, the corner radii and the text with its fonts.
     GeometryRestore geometryRestore() const override;
@@ -263,6 +265,7 @@ private:
         pf::TextStorage contents;
     };
     TransformedState transformedState() const;
+    void carryFrameCentre(const pf::AffineTransform& transform);
     void restoreTransformedState(const TransformedState& state);
     void endTypingBatch() const;
     // The open editor, if any: it goes with its text area, and shows a storage changed

@@ -189,7 +189,7 @@ TEST(TextArea, TransformScalesTextWithTheHeight)
         {"twice the height", KRVTransformModeScaling, 1, 2, 2},
         {"moved and scaled", KRVTransformModeTranslation, 2, 2, 2},
         {"width only keeps the fonts", KRVTransformModeScaling, 3, 1, 1},
-        {"rotation mode changes nothing", KRVTransformModeRotation, 1, 2, 1},
+        {"a turn leaves the size and the text", KRVTransformModeRotation, 1, 2, 1},
         {"general mode changes nothing", KRVTransformModeGeneral, 1, 2, 1},
     };
     for (const Row& row : rows) {

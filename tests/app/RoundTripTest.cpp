@@ -316,8 +316,8 @@ Difference throughUndo(std::uint32_t seed)
             change(viewOf(*sheet));
             undo.endEventGroup();
             const DrawingRecords after = recordsAfter(*drawing, {sheet}, before);
-            // A sheet of shapes the change leaves alone (text areas are neither turned nor
-            // mirrored) has no step to undo: Undo and Redo would replay an earlier one.
+            // A sheet the change leaves alone (one without shapes) has no step to undo: Undo
+            // and Redo would replay an earlier one.
             if (!undo.canUndo()) {
                 if (auto difference = firstDifference(before, after, true))
                     return what + ", with no step to undo: " + *difference;

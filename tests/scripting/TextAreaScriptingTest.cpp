@@ -1,6 +1,10 @@
 #include "ScriptedSection.h"
 #include "annotations/KRVText.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "shapes/KRVShapeCodingClasses.h"
+#include "support/TextAreaTurns.h"
 
 #include <QFontDatabase>
 
@@ -389,4 +393,79 @@ TEST(TextAreaScripting, TextCommandsAreForTextAreasOnly)
     s.run(QStringLiteral("searchCharactors"), s.ref(ScriptedSection::pathOf(*rect)),
           {{QStringLiteral("targetString"), D::text(QStringLiteral("a"))}});
     EXPECT_EQ(s.errorNumber, KRVScriptCommand::errorCantHandleClass);
+}
+
+// Regression: a script's rotate left a text area where it was, alone or in a group whose
+// other members it turned.
+TEST(TextAreaScripting, RotateCarriesTheFrameUprightAloneAndInAGroupAndUndoesExactly)
+{
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "in a group" : "alone");
+        TextAreaScript s;
+        const auto area = s.makeArea(QStringLiteral("Turn me\nover"));
+        const auto rect = s.makeRect(100, 0, 20, 10);
+        ASSERT_TRUE(area && rect);
+        std::shared_ptr<KRVShape> turned = area;
+        if (grouped) {
+            const QVariantList members{pf::objectVariant(area), pf::objectVariant(rect)};
+            turned = s.make(QStringLiteral("group"), {{"scriptingChildren", members}});
+            ASSERT_TRUE(turned);
+        }
+        pf::UndoManager& undo = *s.document.undoManager();
+        undo.endEventGroup();
+        undo.removeAllActions();
+        const textareaturns::AreaLook look = textareaturns::lookOf(*area);
+        const textareaturns::StoredSheet before = textareaturns::storedOf({turned}, s.general());
+
+        // A quarter turn about (0, 0): the centre (50, 35) goes to (-35, 50).
+        s.run(QStringLiteral("rotate"), s.ref(ScriptedSection::pathOf(*turned)),
+              {{"angle", D::real(90)}, {"xCenter", D::real(0)}, {"yCenter", D::real(0)}});
+        ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        undo.endEventGroup();
+
+        textareaturns::expectCarried(*area, look, KRVMakePoint(-35, 50));
+        if (grouped)
+            textareaturns::expectHoldsMembers(*turned, {area.get(), rect.get()});
+        const textareaturns::StoredSheet after = textareaturns::storedOf({turned}, s.general());
+        textareaturns::expectUndoneAndRedoneExactly(undo, {turned}, s.general(), before, after);
+    }
+}
+
+// Regression: setting the turn of a text area changed its bounds and not its picture. The
+// frame is never turned, so the turn is refused, and one a stored form or a copied rectangle
+// brings is dropped.
+TEST(TextAreaScripting, ATurnIsRefusedAndTheBoundsStayThoseOfTheFrame)
+{
+    TextAreaScript s;
+    const auto area = s.makeArea();
+    ASSERT_TRUE(area);
+    const QString angle =
+        ScriptedSection::pathOf(*area) + QStringLiteral("/scriptingRotationAngle");
+    s.set(angle, D::real(30));
+    EXPECT_EQ(s.errorNumber, -10007);
+    EXPECT_TRUE(s.errorText.contains(QStringLiteral("scriptingRotationAngle")))
+        << s.errorText.toStdString();
+    EXPECT_EQ(area->rotationAngle(), 0);
+    textareaturns::expectNearRect(area->realBounds(), {{10, 20, 0}, {80, 30}}, "bounds");
+    EXPECT_EQ(s.get(angle).doubleValue(), 0);
+    s.set(angle, D::real(0));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+
+    area->setValueForKey(30.0f, QStringLiteral("rotationAngleValue"));
+    area->setValueForKey(30.0, QStringLiteral("rotationAngle"));
+    EXPECT_EQ(area->rotationAngle(), 0) << "a copied or stored turn";
+
+    // A turn in a keyed archive (as a file written elsewhere may hold) is dropped on reading.
+    area->setRotationAngle(30);
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(std::static_pointer_cast<const pf::Coding>(area->shared_from_this()),
+                          QStringLiteral("shape"));
+    const QByteArray keyed = archiver.finishEncoding();
+    pf::CodingClasses classes;
+    KRVAddShapeCodingClasses(classes);
+    pf::KeyedUnarchiver unarchiver(keyed, classes);
+    const auto read = unarchiver.decodeObjectOfClass<KRVText>(QStringLiteral("shape"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rotationAngle(), 0);
+    textareaturns::expectNearRect(read->realBounds(), read->rectangle(), "bounds read");
 }

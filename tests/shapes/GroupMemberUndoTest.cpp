@@ -142,8 +142,6 @@ std::shared_ptr<KRVPolygon> polygon()
 struct MemberKind {
     const char* name;
     std::function<std::shared_ptr<KRVShape>(MembersDocument&)> make;
-    // A text area is neither turned nor mirrored.
-    bool turns = true;
 };
 
 const std::vector<MemberKind>& memberKinds()
@@ -163,8 +161,7 @@ const std::vector<MemberKind>& memberKinds()
              text->setContents(QStringLiteral("flange"));
              text->setRadiusOfX(2);
              return text;
-         },
-         false},
+         }},
         {"straight dimension",
          [](MembersDocument&) {
              auto dimension =
@@ -313,8 +310,6 @@ KRVPoint centreOf(KRVRect r)
 struct GroupChange {
     const char* name;
     std::function<void(MembersDocument&)> apply;
-    // A text area stays as it is under a turn or a mirror.
-    bool turnsOrMirrors = false;
 };
 
 const std::vector<GroupChange>& groupChanges()
@@ -325,8 +320,7 @@ const std::vector<GroupChange>& groupChanges()
              doc.group->transformate(aboutPoint(centreOf(doc.group->realBounds()),
                                                 [](auto& t) { t.rotateByDegrees(15); }),
                                      KRVTransformModeRotation);
-         },
-         true},
+         }},
         {"a scale about the lower left corner",
          [](MembersDocument& doc) {
              doc.group->transformate(
@@ -338,8 +332,7 @@ const std::vector<GroupChange>& groupChanges()
              doc.group->transformate(
                  aboutPoint(KRVMakePoint(41.5, 0), [](auto& t) { t.scaleXBy(-1, 1); }),
                  KRVTransformModeMirroring);
-         },
-         true},
+         }},
         {"a move",
          [](MembersDocument& doc) {
              doc.group->moveBySize(KRVSize{1000.1, -300.7});
@@ -378,10 +371,9 @@ TEST(GroupMemberUndo, EveryKindOfMemberComesBackExactlyFromEveryChangeOfItsGroup
             EXPECT_TRUE(
                 storedforms::firstStoredDifference(before.members.front(), after.members.front()))
                 << "the group changed";
-            if (kind.turns || !change.turnsOrMirrors)
-                EXPECT_TRUE(
-                    storedforms::firstStoredDifference(before.members.back(), after.members.back()))
-                    << "the member changed";
+            EXPECT_TRUE(
+                storedforms::firstStoredDifference(before.members.back(), after.members.back()))
+                << "the member changed";
             for (int round = 0; round < 2; ++round) {
                 doc.undo().undo();
                 expectStored(storedForms(doc), before, "undone");

@@ -304,6 +304,17 @@ pf::PropertyTableOf<KRVText>& KRVText::withScriptingProperties(pf::PropertyTable
         .property("scriptingHorizontalMargin", &KRVText::insetWidth,
                   length(&KRVText::setInsetWidth))
         .property("scriptingCornerRadius", &KRVText::radiusOfX, length(&KRVText::setRadiusOfX))
+        // The frame is never turned, so a turn would move its bounds and leave its picture.
+        .property(
+            "scriptingRotationAngle", [](const KRVText& s) { return s.rotationAngle(); },
+            [](KRVText&, double angle) {
+                if (angle != 0)
+                    KRVSetScriptOutOfRange(QStringLiteral("value is out of range"),
+                                           QStringLiteral("scriptingRotationAngle"),
+                                           QStringLiteral("only 0 on a text area, which stays "
+                                                          "upright"),
+                                           angle);
+            })
         .readOnly("scriptingLength", [](const KRVText& s) { return long(s.contents().length()); });
     return table;
 }

@@ -18,6 +18,8 @@ void KRVText::unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
                                            KRVGeneralManager& general)
 {
     KRVRectangle::unArchiveShapeFromDictionary(record, general);
+    // The frame is never turned: a turn the record gives it is dropped.
+    storeGeometry(rectangle(), 0);
     // Data the text area does not read as its contents (only the storage classes are built
     // from it) leaves the new text area empty.
     if (const std::optional<QByteArray> contents = record.data(QStringLiteral("text_contents")))
