@@ -1,9 +1,7 @@
+#include "../annotations/LeaderTestSupport.h"
 #include "ScriptedSection.h"
 #include "annotations/KRVText.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
-#include "shapes/KRVShapeCodingClasses.h"
 #include "support/TextAreaTurns.h"
 
 #include <QFontDatabase>
@@ -457,14 +455,7 @@ TEST(TextAreaScripting, ATurnIsRefusedAndTheBoundsStayThoseOfTheFrame)
 
     // A turn in a keyed archive (as a file written elsewhere may hold) is dropped on reading.
     area->setRotationAngle(30);
-    pf::KeyedArchiver archiver;
-    archiver.encodeObject(std::static_pointer_cast<const pf::Coding>(area->shared_from_this()),
-                          QStringLiteral("shape"));
-    const QByteArray keyed = archiver.finishEncoding();
-    pf::CodingClasses classes;
-    KRVAddShapeCodingClasses(classes);
-    pf::KeyedUnarchiver unarchiver(keyed, classes);
-    const auto read = unarchiver.decodeObjectOfClass<KRVText>(QStringLiteral("shape"));
+    const auto read = annotationtest::keyedRoundTrip<KRVText>(area);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->rotationAngle(), 0);
     textareaturns::expectNearRect(read->realBounds(), read->rectangle(), "bounds read");
