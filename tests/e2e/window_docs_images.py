@@ -23,7 +23,6 @@ Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
 import sys
 import tempfile
-import time
 
 import screen_pictures as pictures
 import window_session as ws
@@ -67,17 +66,17 @@ def place(window, x, y):
 
 
 def steady(what, region, wanted):
-    """The region of the screen once two looks a moment apart agree and it passes wanted;
-    nothing tells from outside when the program has finished drawing."""
+    """The region of the still screen (window_session.still_screen) once it passes wanted."""
     left, top, width, height = region
     last = []
 
     def look():
-        first = pictures.cut(pictures.take(), left, top, left + width, top + height)
-        time.sleep(0.3)
-        second = pictures.cut(pictures.take(), left, top, left + width, top + height)
-        last[:] = [second]
-        return second if first == second and wanted(second) else None
+        dump = ws.still_screen()
+        if dump is None:
+            return None
+        seen = pictures.cut(pictures.from_xwd(dump), left, top, left + width, top + height)
+        last[:] = [seen]
+        return seen if wanted(seen) else None
 
     try:
         return ws.wait_for(what, look)

@@ -15,7 +15,6 @@ import math
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
@@ -24,7 +23,7 @@ from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white,  # noqa: E402
                                move_to, open_on_red_rectangle, red_edges, waited)
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
-                            screenshot, tralm_running, xdotool)
+                            screenshot, still_screen, tralm_running, xdotool)
 
 
 def red_box_near(shot, box, margin=30):
@@ -46,11 +45,10 @@ def sheet_now(rectangle, coarse):
     tool's value view may change the height of the sheet's view, which then fits the paper
     anew."""
     def still():
-        first = red_box_near(screenshot(), coarse)
-        time.sleep(0.3)
-        shot = screenshot()
-        second = red_box_near(shot, coarse)
-        return (second, shot) if first and first == second else None
+        dump = still_screen()
+        shot = screenshot(dump) if dump else None
+        box = red_box_near(shot, coarse) if shot else None
+        return (box, shot) if box else None
 
     box, (_, _, rgb) = waited("the sheet to settle", still)
     return SheetMapping(red_edges(rgb, box), rectangle), rgb, box

@@ -20,7 +20,6 @@ Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in  # noqa: E402
@@ -52,14 +51,12 @@ def red_rectangle_within(width, height):
     """The red rectangle's coarse box within the screen's top left width × height (the
     document window, clear of the panels' red colour buttons) once it has settled, and the
     screen's pixels showing it there; None while it moves."""
-    def look():
-        _, _, rgb = ws.screenshot()
-        return ws.red_box((width, height, rgb)), rgb
-
-    first, _ = look()
-    time.sleep(0.3)
-    second, rgb = look()
-    return (second, rgb) if first and first == second else None
+    dump = ws.still_screen()
+    if dump is None:
+        return None
+    _, _, rgb = ws.screenshot(dump)
+    box = ws.red_box((width, height, rgb))
+    return (box, rgb) if box else None
 
 
 def sheet_shown(rectangle, size):

@@ -50,16 +50,22 @@ def pointer():
     return place.get("x"), place.get("y")
 
 
-def screenshot():
-    """The whole screen as (width, height, rgb(x, y))."""
-    data = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
+def screen_dump():
+    """The whole screen as xwd writes it: header, colour table and pixels."""
+    return subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
+
+
+def screenshot(data=None):
+    """The whole screen, or the screen_dump given, as (width, height, rgb(x, y))."""
+    if data is None:
+        data = screen_dump()
     fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
+    width, height = fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     if bits_per_pixel not in (24, 32):
         sys.exit(f"screenshot: {bits_per_pixel} bits per pixel not handled")
     step = bits_per_pixel // 8
-    pixels = data[header_size + 12 * ncolors:]
+    pixels = _pixels(data)
 
     def rgb(x, y):
         offset = y * bytes_per_line + step * x
@@ -104,16 +110,94 @@ def red_box(shot, red=lambda r, g, b: r > 200 and g < 80 and b < 80):
     return box
 
 
-def settled(condition, **red):
-    """The red box (red_box, with its test if given) once two screenshots in a row agree on
-    it and it meets the condition.
+# The programs started here (tralm_running, tralm_untitled) while they run, by process id.
+# The screen counts as still only while none of them does anything.
+_programs = set()
 
-    Nothing outside the program tells when it has finished drawing, so a picture that
-    stayed the same between two looks, a poll apart, counts as drawn."""
-    first = red_box(screenshot(), **red)
-    time.sleep(0.3)
-    second = red_box(screenshot(), **red)
-    return second if first and first == second and condition(second) else None
+# How long a still screen must have stayed so, at the least: longer than the pauses the
+# program times itself before it draws again (the zoom pause, 0.12 s; a drawer's reopening,
+# 0.16 s). Shorter pauses than this run out while the screen is looked at, and wake the
+# program, which then is not at rest.
+STILL_SPAN = 0.25
+STILL_LOOKS = 3
+
+
+def _tasks(pid):
+    """The threads of the process and of its child processes, all the way down (a program
+    that waits for a tool it started is not done)."""
+    try:
+        threads = os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return
+    for tid in threads:
+        yield f"/proc/{pid}/task/{tid}"
+        try:
+            with open(f"/proc/{pid}/task/{tid}/children") as f:
+                children = f.read().split()
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+        for child in children:
+            yield from _tasks(child)
+
+
+def _activity():
+    """What the programs started here have run so far: each thread's processor time and the
+    number of times it was given a processor, as the scheduler counts them (to the
+    nanosecond, not by clock ticks). None while a thread runs or waits for a processor, or
+    for the disk."""
+    seen = []
+    for pid in sorted(_programs):
+        for task in _tasks(pid):
+            try:
+                with open(f"{task}/stat") as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open(f"{task}/schedstat") as f:
+                    run_time, _, slices = f.read().split()
+            except (FileNotFoundError, ProcessLookupError):
+                return None  # a thread ending is the program at work
+            if state in ("R", "D"):
+                return None
+            seen.append((task, run_time, slices))
+    return seen
+
+
+def still_screen():
+    """The screen (a screen_dump) once it stands still; None while it changes or a program
+    started here is at work (a poll for wait_for).
+
+    Still: STILL_LOOKS dumps taken back to back, over at least STILL_SPAN seconds, are the same
+    to the byte, and from before the first to after the last no program started here ran at
+    all, nor waited for a processor. A program at rest has done all it was sent (an event
+    not yet handled, an update not yet painted keeps it busy), and what it drew before it
+    came to rest has reached the X server before the second dump: the server serves its
+    clients in turn, and a dump is several requests. However long a busy machine keeps the
+    program from its work, it is not at rest meanwhile, so no interval is guessed."""
+    before = _activity()
+    if before is None:
+        return None
+    start = time.monotonic()
+    first = screen_dump()
+    looks = 1
+    while looks < STILL_LOOKS or time.monotonic() - start < STILL_SPAN:
+        if _pixels(screen_dump()) != _pixels(first):
+            return None
+        looks += 1
+    return first if _activity() == before else None
+
+
+def _pixels(dump):
+    """The pixels of a screen_dump, without the header and the colour table (whose unused
+    bytes xwd leaves as they come)."""
+    fields = struct.unpack(">25I", dump[:100])
+    return dump[fields[0] + 12 * fields[19]:]
+
+
+def settled(condition, **red):
+    """The red box (red_box, with its test if given) on the still screen (still_screen) once
+    it meets the condition; None before."""
+    dump = still_screen()
+    box = red_box(screenshot(dump), **red) if dump else None
+    return box if box and condition(box) else None
 
 
 def wait_for(what, predicate, timeout=60.0):
@@ -182,9 +266,11 @@ def tralm_running(args, document, work, preexec_fn=None, **env):
     with open(os.path.join(work, "tralm.log"), "w+") as log:
         app = subprocess.Popen([args.tralm, *documents], cwd=work, env=env, stdout=log,
                                stderr=subprocess.STDOUT, preexec_fn=preexec_fn)
+        _programs.add(app.pid)
         try:
             yield app
         finally:
+            _programs.discard(app.pid)
             if app.poll() is None:
                 app.kill()
                 app.wait()
@@ -418,11 +504,9 @@ def shown_windows(pid):
 
 
 def no_red():
-    """No red on two screenshots in a row, a poll apart."""
-    if red_box(screenshot()) is not None:
-        return False
-    time.sleep(0.3)
-    return red_box(screenshot()) is None
+    """No red on the still screen (still_screen)."""
+    dump = still_screen()
+    return dump is not None and red_box(screenshot(dump)) is None
 
 
 def near(a, b, pixels=2):
@@ -713,9 +797,11 @@ def tralm_untitled(args, work):
     log_path = os.path.join(work, "tralm.log")
     with open(log_path, "w+") as log, subprocess.Popen(
             [args.tralm], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT) as app:
+        _programs.add(app.pid)
         try:
             yield app
         finally:
+            _programs.discard(app.pid)
             if app.poll() is None:
                 app.kill()
             log.seek(0)
