@@ -61,7 +61,7 @@ def place(window, x, y):
     """Moves the window and waits until it is there. No --sync: a panel that has not painted
     yet never reports the move it waits for."""
     ws.xdotool("windowmove", window, x, y)
-    ws.wait_for("a window to move", lambda: geometry(window)[:2] == (x, y), timeout=20)
+    ws.wait_for("a window to move", lambda: geometry(window)[:2] == (x, y))
     ws.xdotool("windowraise", window)
 
 
