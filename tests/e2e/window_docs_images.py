@@ -66,17 +66,18 @@ def place(window, x, y):
 
 
 def steady(what, region, wanted):
-    """The region of the still screen (window_session.still_screen) once it passes wanted."""
+    """The region of the screen once it holds still (window_session.still) and passes
+    wanted."""
     left, top, width, height = region
     last = []
 
     def look():
-        dump = ws.still_screen()
-        if dump is None:
+        found = ws.still(lambda picture: pictures.cut(picture, left, top, left + width,
+                                                      top + height), pictures.from_xwd)
+        if found is None:
             return None
-        seen = pictures.cut(pictures.from_xwd(dump), left, top, left + width, top + height)
-        last[:] = [seen]
-        return seen if wanted(seen) else None
+        last[:] = [found[0]]
+        return found[0] if wanted(found[0]) else None
 
     try:
         return ws.wait_for(what, look)

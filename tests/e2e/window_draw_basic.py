@@ -22,8 +22,8 @@ from window_session import window_arguments  # noqa: E402
 from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back,  # noqa: E402
-                            red_box, screenshot, settled, shown_windows, still_screen,
-                            titled_windows, tralm_running, wait_for, xdotool, xdotool_search)
+                            red_box, screenshot, settled, shown_windows, still, titled_windows,
+                            tralm_running, wait_for, xdotool, xdotool_search)
 
 BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bundle")
 
@@ -168,27 +168,28 @@ def ink_near(x, y, reach=3):
 def value_view(window, wx, wy):
     """The current tool's value view as drawn: (its upper-left corner, its pixels). It is the
     first thing drawn right of the tool's name in the window's bottom strip, under the sheet's
-    scroll bar; None before it shows (the strip holds only the name then). It is read off the
-    still screen (still_screen), so that a window caught halfway through its repainting does
+    scroll bar; None before it shows (the strip holds only the name then). It is read once the
+    screen holds still (still), so that a window caught halfway through its repainting does
     not count."""
     geometry = xdotool("getwindowgeometry", window)
     size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
     bottom = wy + int(size.split()[-1].split("x")[1])
 
-    dump = still_screen()
-    if dump is None:
+    def look(shot):
+        _, _, rgb = shot
+        background = rgb(wx + 230, bottom - 3)
+        top = bottom - 3
+        while top > wy and rgb(wx + 230, top - 1) == background:
+            top -= 1
+        columns = [[rgb(x, y) for y in range(top, bottom)] for x in range(wx + 236, wx + 700)]
+        for i, column in enumerate(columns):
+            drawn = [j for j, pixel in enumerate(column) if pixel != background]
+            if drawn:
+                return (wx + 236 + i, top + min(drawn)), columns
         return None
-    _, _, rgb = screenshot(dump)
-    background = rgb(wx + 230, bottom - 3)
-    top = bottom - 3
-    while top > wy and rgb(wx + 230, top - 1) == background:
-        top -= 1
-    columns = [[rgb(x, y) for y in range(top, bottom)] for x in range(wx + 236, wx + 700)]
-    for i, column in enumerate(columns):
-        drawn = [j for j, pixel in enumerate(column) if pixel != background]
-        if drawn:
-            return (wx + 236 + i, top + min(drawn)), columns
-    return None
+
+    found = still(look)
+    return found[0] if found else None
 
 
 def settled_red_rectangle():

@@ -23,7 +23,7 @@ from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white,  # noqa: E402
                                move_to, open_on_red_rectangle, red_edges, waited)
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
-                            screenshot, still_screen, tralm_running, xdotool)
+                            screenshot, still, tralm_running, xdotool)
 
 
 def red_box_near(shot, box, margin=30):
@@ -44,13 +44,11 @@ def sheet_now(rectangle, coarse):
     """The sheet's mapping and the rectangle's box once the red rectangle stands still: a new
     tool's value view may change the height of the sheet's view, which then fits the paper
     anew."""
-    def still():
-        dump = still_screen()
-        shot = screenshot(dump) if dump else None
-        box = red_box_near(shot, coarse) if shot else None
-        return (box, shot) if box else None
+    def settled():
+        found = still(lambda shot: red_box_near(shot, coarse))
+        return found if found and found[0] else None
 
-    box, (_, _, rgb) = waited("the sheet to settle", still)
+    box, (_, _, rgb) = waited("the sheet to settle", settled)
     return SheetMapping(red_edges(rgb, box), rectangle), rgb, box
 
 

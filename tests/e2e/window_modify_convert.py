@@ -23,8 +23,8 @@ from window_draw_basic import click_at, open_on_red_rectangle, waited  # noqa: E
 from window_draw_by_numbers import answer_palette  # noqa: E402
 from window_modify_explode import choose_convert_item, groups  # noqa: E402
 from window_session import (file_state, is_changed, is_saved, menu_titles,  # noqa: E402
-                            read_back, run, screenshot, shown_windows, still_screen,
-                            tralm_running, xdotool)
+                            read_back, run, screenshot, shown_windows, still, tralm_running,
+                            xdotool)
 
 CENTRE, RADIUS = (110.0, 0.0), 30.0
 FLATNESS = 0.1
@@ -32,19 +32,20 @@ TEXT_AREA = (-60.0, -75.0, 60.0, 25.0)  # x, y, width, height
 
 
 def text_ink(box):
-    """The box (left, top, right, bottom) of the dark pixels inside the screen box on the
-    still screen (still_screen), in a tuple of its own (None for no ink); None before."""
-    dump = still_screen()
-    if dump is None:
-        return None
-    _, _, rgb = screenshot(dump)
-    found = None
-    for y in range(box[1], box[3]):
-        for x in range(box[0], box[2]):
-            if max(rgb(x, y)) < 120:
-                found = (x, y, x, y) if found is None else (
-                    min(found[0], x), min(found[1], y), max(found[2], x), max(found[3], y))
-    return (found,)
+    """The box (left, top, right, bottom) of the dark pixels inside the screen box once the
+    screen holds still (still), in a tuple of its own (None for no ink); None before."""
+    def look(shot):
+        _, _, rgb = shot
+        found = None
+        for y in range(box[1], box[3]):
+            for x in range(box[0], box[2]):
+                if max(rgb(x, y)) < 120:
+                    found = (x, y, x, y) if found is None else (
+                        min(found[0], x), min(found[1], y), max(found[2], x), max(found[3], y))
+        return found
+
+    found = still(look)
+    return (found[0],) if found else None
 
 
 def main():

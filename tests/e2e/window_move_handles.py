@@ -17,7 +17,7 @@ from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (choose_menu_item, click_at, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import (file_state, menu_titles, read_back, run, screenshot,  # noqa: E402
-                            settled, shown_windows, still_screen, titled_windows,
+                            settled, shown_windows, still, titled_windows,
                             tralm_running, xdotool)
 
 MOVE_MM = 30
@@ -31,14 +31,15 @@ def is_handle(pixel):
 
 def handle_pixels(box, margin):
     """How many pixels of the handles' colour lie in the screen box (left, top, right,
-    bottom) grown by the margin, on the still screen (still_screen), in a tuple of its own;
+    bottom) grown by the margin, once the screen holds still (still), in a tuple of its own;
     None before."""
-    dump = still_screen()
-    if dump is None:
-        return None
-    _, _, rgb = screenshot(dump)
-    return (sum(1 for y in range(box[1] - margin, box[3] + margin)
-                for x in range(box[0] - margin, box[2] + margin) if is_handle(rgb(x, y))),)
+    def look(shot):
+        _, _, rgb = shot
+        return sum(1 for y in range(box[1] - margin, box[3] + margin)
+                   for x in range(box[0] - margin, box[2] + margin) if is_handle(rgb(x, y)))
+
+    found = still(look)
+    return (found[0],) if found else None
 
 
 def handles_shown(box, margin=4):

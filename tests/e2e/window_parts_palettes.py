@@ -51,12 +51,8 @@ def red_rectangle_within(width, height):
     """The red rectangle's coarse box within the screen's top left width × height (the
     document window, clear of the panels' red colour buttons) once it has settled, and the
     screen's pixels showing it there; None while it moves."""
-    dump = ws.still_screen()
-    if dump is None:
-        return None
-    _, _, rgb = ws.screenshot(dump)
-    box = ws.red_box((width, height, rgb))
-    return (box, rgb) if box else None
+    found = ws.still(lambda shot: ws.red_box((width, height, shot[2])))
+    return (found[0], found[1][2]) if found and found[0] else None
 
 
 def sheet_shown(rectangle, size):

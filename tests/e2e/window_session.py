@@ -111,13 +111,10 @@ def red_box(shot, red=lambda r, g, b: r > 200 and g < 80 and b < 80):
 
 
 # The programs started here (tralm_running, tralm_untitled) while they run, by process id.
-# The screen counts as still only while none of them does anything.
 _programs = set()
 
-# How long a still screen must have stayed so, at the least: longer than the pauses the
-# program times itself before it draws again (the zoom pause, 0.12 s; a drawer's reopening,
-# 0.16 s). Shorter pauses than this run out while the screen is looked at, and wake the
-# program, which then is not at rest.
+# The shortest time over which the screen must hold still: longer than the pauses the program
+# times itself before it draws again (the zoom pause, 0.12 s; a drawer's reopening, 0.16 s).
 STILL_SPAN = 0.25
 STILL_LOOKS = 3
 
@@ -140,49 +137,31 @@ def _tasks(pid):
             yield from _tasks(child)
 
 
-def _activity():
-    """What the programs started here have run so far: each thread's processor time and the
-    number of times it was given a processor, as the scheduler counts them (to the
-    nanosecond, not by clock ticks). None while a thread runs or waits for a processor, or
-    for the disk."""
-    seen = []
+def _threads_asleep():
+    """How often each thread of the programs started here was given a processor so far, while
+    all of them sleep; None while one runs, waits for a processor or for the disk."""
+    counts = []
     for pid in sorted(_programs):
         for task in _tasks(pid):
             try:
                 with open(f"{task}/stat") as f:
                     state = f.read().rsplit(")", 1)[1].split()[0]
                 with open(f"{task}/schedstat") as f:
-                    run_time, _, slices = f.read().split()
+                    counts.append((task, f.read().split()[2]))
             except (FileNotFoundError, ProcessLookupError):
-                return None  # a thread ending is the program at work
+                return None  # a thread that ends is the program at work
             if state in ("R", "D"):
                 return None
-            seen.append((task, run_time, slices))
-    return seen
+    return counts
 
 
-def still_screen():
-    """The screen (a screen_dump) once it stands still; None while it changes or a program
-    started here is at work (a poll for wait_for).
-
-    Still: STILL_LOOKS dumps taken back to back, over at least STILL_SPAN seconds, are the same
-    to the byte, and from before the first to after the last no program started here ran at
-    all, nor waited for a processor. A program at rest has done all it was sent (an event
-    not yet handled, an update not yet painted keeps it busy), and what it drew before it
-    came to rest has reached the X server before the second dump: the server serves its
-    clients in turn, and a dump is several requests. However long a busy machine keeps the
-    program from its work, it is not at rest meanwhile, so no interval is guessed."""
-    before = _activity()
-    if before is None:
-        return None
-    start = time.monotonic()
-    first = screen_dump()
-    looks = 1
-    while looks < STILL_LOOKS or time.monotonic() - start < STILL_SPAN:
-        if _pixels(screen_dump()) != _pixels(first):
-            return None
-        looks += 1
-    return first if _activity() == before else None
+def programs_at_rest():
+    """Whether the programs started here were all at rest at one moment: every thread asleep
+    when looked at twice, and none run between the looks. A program at rest has taken what
+    reached it (input waiting on its connection wakes it) and done what it was given: an
+    event not yet handled or an update not yet painted keeps it from sleeping."""
+    first = _threads_asleep()
+    return first is not None and _threads_asleep() == first
 
 
 def _pixels(dump):
@@ -192,12 +171,45 @@ def _pixels(dump):
     return dump[fields[0] + 12 * fields[19]:]
 
 
+def still(see, picture=screenshot):
+    """(what see finds in the picture of the screen, that picture) once the screen holds
+    still; None before (a poll for wait_for). picture makes a picture of a screen_dump.
+
+    Nothing outside the program tells when it has finished drawing. Still: between a moment
+    at which the programs started here were at rest (programs_at_rest) and another, screen
+    dumps taken back to back over at least STILL_SPAN seconds, and one more after, all show
+    the same to see (at least STILL_LOOKS of them). What a program drew before it came to
+    rest has reached the X server before a dump taken afterwards is served: the server
+    serves its clients in turn, and a dump takes it several requests. However long a busy
+    machine keeps the program from its work, it is not at rest meanwhile, so no time is
+    guessed; the span only outlasts the program's own short pauses. see's answer is
+    compared, not the pixels, so that a blinking text cursor elsewhere does not count."""
+    if not programs_at_rest():
+        return None
+    start = time.monotonic()
+    dumps = [screen_dump()]
+    while len(dumps) < STILL_LOOKS - 1 or time.monotonic() - start < STILL_SPAN:
+        dumps.append(screen_dump())
+    if not programs_at_rest():
+        return None
+    dumps.append(screen_dump())
+    seen, shown = [], None
+    for dump in dumps:
+        pixels = _pixels(dump)
+        if pixels == shown:
+            continue
+        shown, shot = pixels, picture(dump)
+        seen.append(see(shot))
+        if seen[-1] != seen[0]:
+            return None
+    return seen[-1], shot
+
+
 def settled(condition, **red):
-    """The red box (red_box, with its test if given) on the still screen (still_screen) once
-    it meets the condition; None before."""
-    dump = still_screen()
-    box = red_box(screenshot(dump), **red) if dump else None
-    return box if box and condition(box) else None
+    """The red box (red_box, with its test if given) once the screen holds still (still) and
+    the box meets the condition; None before."""
+    found = still(lambda shot: red_box(shot, **red))
+    return found[0] if found and found[0] and condition(found[0]) else None
 
 
 def wait_for(what, predicate, timeout=60.0):
@@ -504,9 +516,9 @@ def shown_windows(pid):
 
 
 def no_red():
-    """No red on the still screen (still_screen)."""
-    dump = still_screen()
-    return dump is not None and red_box(screenshot(dump)) is None
+    """No red on the screen once it holds still (still)."""
+    found = still(red_box)
+    return found is not None and found[0] is None
 
 
 def near(a, b, pixels=2):

@@ -23,7 +23,7 @@ from window_session import rectangle_document  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, move_to, open_on_red_rectangle,  # noqa: E402
                                red_edges, waited)
 from window_parts_sections import answer  # noqa: E402
-from window_session import (red_box, screenshot, still_screen, tralm_running,  # noqa: E402
+from window_session import (red_box, screenshot, still, tralm_running,  # noqa: E402
                             xdotool)
 
 WIDTH, HEIGHT = 1200, 900
@@ -32,11 +32,13 @@ NOTCH = 1.25
 
 
 def edges_now():
-    """The red rectangle's edges on the still screen (still_screen); None."""
-    dump = still_screen()
-    shot = screenshot(dump) if dump else None
-    box = red_box(shot) if shot else None
-    return red_edges(shot[2], box) if box else None
+    """The red rectangle's edges once the screen holds still (still); None."""
+    def look(shot):
+        box = red_box(shot)
+        return red_edges(shot[2], box) if box else None
+
+    found = still(look)
+    return found[0] if found else None
 
 
 def bottom_strip(place, rows=80):
