@@ -23,7 +23,7 @@ from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white,  # noqa: E402
                                move_to, open_on_red_rectangle, red_edges, waited)
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
-                            screenshot, still, tralm_running, xdotool)
+                            still, tralm_running, xdotool)
 
 
 def red_box_near(shot, box, margin=30):
