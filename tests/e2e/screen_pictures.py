@@ -10,7 +10,12 @@ import zlib
 def take(window=None):
     """The screen, or the window of that id, as a picture (through xwd)."""
     where = ["-id", str(window)] if window else ["-root"]
-    data = subprocess.run(["xwd", *where, "-silent"], check=True, capture_output=True).stdout
+    return from_xwd(subprocess.run(["xwd", *where, "-silent"], check=True,
+                                   capture_output=True).stdout)
+
+
+def from_xwd(data):
+    """The picture of what xwd wrote."""
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line, ncolors = (fields[7], fields[11], fields[12],

@@ -23,7 +23,6 @@ Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
 import sys
 import tempfile
-import time
 
 import screen_pictures as pictures
 import window_session as ws
@@ -62,22 +61,23 @@ def place(window, x, y):
     """Moves the window and waits until it is there. No --sync: a panel that has not painted
     yet never reports the move it waits for."""
     ws.xdotool("windowmove", window, x, y)
-    ws.wait_for("a window to move", lambda: geometry(window)[:2] == (x, y), timeout=20)
+    ws.wait_for("a window to move", lambda: geometry(window)[:2] == (x, y))
     ws.xdotool("windowraise", window)
 
 
 def steady(what, region, wanted):
-    """The region of the screen once two looks a moment apart agree and it passes wanted;
-    nothing tells from outside when the program has finished drawing."""
+    """The region of the screen once it holds still (window_session.still) and passes
+    wanted."""
     left, top, width, height = region
     last = []
 
     def look():
-        first = pictures.cut(pictures.take(), left, top, left + width, top + height)
-        time.sleep(0.3)
-        second = pictures.cut(pictures.take(), left, top, left + width, top + height)
-        last[:] = [second]
-        return second if first == second and wanted(second) else None
+        found = ws.still(lambda picture: pictures.cut(picture, left, top, left + width,
+                                                      top + height), pictures.from_xwd)
+        if found is None:
+            return None
+        last[:] = [found[0]]
+        return found[0] if wanted(found[0]) else None
 
     try:
         return ws.wait_for(what, look)

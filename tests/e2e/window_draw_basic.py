@@ -16,14 +16,13 @@ import plistlib
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
 from window_session import rectangle_document  # noqa: E402
 from window_session import wait_to_end  # noqa: E402
 from window_session import (bus_name_owned, file_state, is_changed, menu_titles, read_back,  # noqa: E402
-                            red_box, screenshot, settled, shown_windows, titled_windows,
+                            red_box, screenshot, settled, shown_windows, still, titled_windows,
                             tralm_running, wait_for, xdotool, xdotool_search)
 
 BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bundle")
@@ -169,14 +168,15 @@ def ink_near(x, y, reach=3):
 def value_view(window, wx, wy):
     """The current tool's value view as drawn: (its upper-left corner, its pixels). It is the
     first thing drawn right of the tool's name in the window's bottom strip, under the sheet's
-    scroll bar; None before it shows (the strip holds only the name then). Two looks a poll
-    apart must agree, so that a window caught halfway through its repainting does not count."""
+    scroll bar; None before it shows (the strip holds only the name then). It is read once the
+    screen holds still (still), so that a window caught halfway through its repainting does
+    not count."""
     geometry = xdotool("getwindowgeometry", window)
     size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
     bottom = wy + int(size.split()[-1].split("x")[1])
 
-    def look():
-        _, _, rgb = screenshot()
+    def look(shot):
+        _, _, rgb = shot
         background = rgb(wx + 230, bottom - 3)
         top = bottom - 3
         while top > wy and rgb(wx + 230, top - 1) == background:
@@ -188,9 +188,8 @@ def value_view(window, wx, wy):
                 return (wx + 236 + i, top + min(drawn)), columns
         return None
 
-    first = look()
-    time.sleep(0.3)
-    return first if first and look() == first else None
+    found = still(look)
+    return found[0] if found else None
 
 
 def settled_red_rectangle():

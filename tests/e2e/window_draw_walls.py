@@ -15,7 +15,6 @@ import math
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
@@ -24,7 +23,7 @@ from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, ink_near, is_white,  # noqa: E402
                                move_to, open_on_red_rectangle, red_edges, waited)
 from window_session import (file_state, is_changed, read_back, run,  # noqa: E402
-                            screenshot, tralm_running, xdotool)
+                            still, tralm_running, xdotool)
 
 
 def red_box_near(shot, box, margin=30):
@@ -45,14 +44,11 @@ def sheet_now(rectangle, coarse):
     """The sheet's mapping and the rectangle's box once the red rectangle stands still: a new
     tool's value view may change the height of the sheet's view, which then fits the paper
     anew."""
-    def still():
-        first = red_box_near(screenshot(), coarse)
-        time.sleep(0.3)
-        shot = screenshot()
-        second = red_box_near(shot, coarse)
-        return (second, shot) if first and first == second else None
+    def settled():
+        found = still(lambda shot: red_box_near(shot, coarse))
+        return found if found and found[0] else None
 
-    box, (_, _, rgb) = waited("the sheet to settle", still)
+    box, (_, _, rgb) = waited("the sheet to settle", settled)
     return SheetMapping(red_edges(rgb, box), rectangle), rgb, box
 
 

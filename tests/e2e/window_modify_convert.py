@@ -15,7 +15,6 @@ import math
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
@@ -24,7 +23,8 @@ from window_draw_basic import click_at, open_on_red_rectangle, waited  # noqa: E
 from window_draw_by_numbers import answer_palette  # noqa: E402
 from window_modify_explode import choose_convert_item, groups  # noqa: E402
 from window_session import (file_state, is_changed, is_saved, menu_titles,  # noqa: E402
-                            read_back, run, screenshot, shown_windows, tralm_running, xdotool)
+                            read_back, run, screenshot, shown_windows, still, tralm_running,
+                            xdotool)
 
 CENTRE, RADIUS = (110.0, 0.0), 30.0
 FLATNESS = 0.1
@@ -32,10 +32,10 @@ TEXT_AREA = (-60.0, -75.0, 60.0, 25.0)  # x, y, width, height
 
 
 def text_ink(box):
-    """The box (left, top, right, bottom) of the dark pixels inside the screen box, once two
-    looks a poll apart agree on it (None for no ink)."""
-    def look():
-        _, _, rgb = screenshot()
+    """The box (left, top, right, bottom) of the dark pixels inside the screen box once the
+    screen holds still (still), in a tuple of its own (None for no ink); None before."""
+    def look(shot):
+        _, _, rgb = shot
         found = None
         for y in range(box[1], box[3]):
             for x in range(box[0], box[2]):
@@ -43,10 +43,9 @@ def text_ink(box):
                     found = (x, y, x, y) if found is None else (
                         min(found[0], x), min(found[1], y), max(found[2], x), max(found[3], y))
         return found
-    first = look()
-    time.sleep(0.3)
-    second = look()
-    return (second,) if first == second else None
+
+    found = still(look)
+    return (found[0],) if found else None
 
 
 def main():

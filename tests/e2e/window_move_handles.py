@@ -10,7 +10,6 @@ where it was nor where it went. (The red one's handles stayed on the screen wher
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
@@ -18,7 +17,8 @@ from window_session import wait_to_end  # noqa: E402
 from window_draw_basic import (choose_menu_item, click_at, open_on_red_rectangle,  # noqa: E402
                                waited)
 from window_session import (file_state, menu_titles, read_back, run, screenshot,  # noqa: E402
-                            settled, shown_windows, titled_windows, tralm_running, xdotool)
+                            settled, shown_windows, still, titled_windows,
+                            tralm_running, xdotool)
 
 MOVE_MM = 30
 
@@ -31,16 +31,15 @@ def is_handle(pixel):
 
 def handle_pixels(box, margin):
     """How many pixels of the handles' colour lie in the screen box (left, top, right,
-    bottom) grown by the margin, once two looks a poll apart agree on it; None before."""
-    def look():
-        _, _, rgb = screenshot()
+    bottom) grown by the margin, once the screen holds still (still), in a tuple of its own;
+    None before."""
+    def look(shot):
+        _, _, rgb = shot
         return sum(1 for y in range(box[1] - margin, box[3] + margin)
                    for x in range(box[0] - margin, box[2] + margin) if is_handle(rgb(x, y)))
 
-    first = look()
-    time.sleep(0.3)
-    second = look()
-    return (second,) if first == second else None
+    found = still(look)
+    return (found[0],) if found else None
 
 
 def handles_shown(box, margin=4):

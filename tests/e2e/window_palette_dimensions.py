@@ -92,7 +92,7 @@ def main():
             closed_palette(app, window, shown)
 
             waited("the first note's new text", lambda: len(
-                ink_columns(screenshot()[2], text_box)) > width_before * 1.5, timeout=20)
+                ink_columns(screenshot()[2], text_box)) > width_before * 1.5)
 
             shown = opened_palette(app, lambda: double_click(pixel(-80, -30)))
             keys("ctrl+a", "A", "B", "ctrl+r")

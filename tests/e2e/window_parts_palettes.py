@@ -20,7 +20,6 @@ Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in  # noqa: E402
@@ -52,14 +51,8 @@ def red_rectangle_within(width, height):
     """The red rectangle's coarse box within the screen's top left width × height (the
     document window, clear of the panels' red colour buttons) once it has settled, and the
     screen's pixels showing it there; None while it moves."""
-    def look():
-        _, _, rgb = ws.screenshot()
-        return ws.red_box((width, height, rgb)), rgb
-
-    first, _ = look()
-    time.sleep(0.3)
-    second, rgb = look()
-    return (second, rgb) if first and first == second else None
+    found = ws.still(lambda shot: ws.red_box((width, height, shot[2])))
+    return (found[0], found[1][2]) if found and found[0] else None
 
 
 def sheet_shown(rectangle, size):

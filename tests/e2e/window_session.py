@@ -50,16 +50,22 @@ def pointer():
     return place.get("x"), place.get("y")
 
 
-def screenshot():
-    """The whole screen as (width, height, rgb(x, y))."""
-    data = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
+def screen_dump():
+    """The whole screen as xwd writes it: header, colour table and pixels."""
+    return subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
+
+
+def screenshot(data=None):
+    """The whole screen, or the screen_dump given, as (width, height, rgb(x, y))."""
+    if data is None:
+        data = screen_dump()
     fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
+    width, height = fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     if bits_per_pixel not in (24, 32):
         sys.exit(f"screenshot: {bits_per_pixel} bits per pixel not handled")
     step = bits_per_pixel // 8
-    pixels = data[header_size + 12 * ncolors:]
+    pixels = _pixels(data)
 
     def rgb(x, y):
         offset = y * bytes_per_line + step * x
@@ -104,16 +110,106 @@ def red_box(shot, red=lambda r, g, b: r > 200 and g < 80 and b < 80):
     return box
 
 
-def settled(condition, **red):
-    """The red box (red_box, with its test if given) once two screenshots in a row agree on
-    it and it meets the condition.
+# The programs started here (tralm_running, tralm_untitled) while they run, by process id.
+_programs = set()
 
-    Nothing outside the program tells when it has finished drawing, so a picture that
-    stayed the same between two looks, a poll apart, counts as drawn."""
-    first = red_box(screenshot(), **red)
-    time.sleep(0.3)
-    second = red_box(screenshot(), **red)
-    return second if first and first == second and condition(second) else None
+# The shortest time over which the screen must hold still: longer than the pauses the program
+# times itself before it draws again (the zoom pause, 0.12 s; a drawer's reopening, 0.16 s).
+STILL_SPAN = 0.25
+STILL_LOOKS = 3
+
+
+def _tasks(pid):
+    """The threads of the process and of its child processes, all the way down (a program
+    that waits for a tool it started is not done)."""
+    try:
+        threads = os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return
+    for tid in threads:
+        yield f"/proc/{pid}/task/{tid}"
+        try:
+            with open(f"/proc/{pid}/task/{tid}/children") as f:
+                children = f.read().split()
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+        for child in children:
+            yield from _tasks(child)
+
+
+def _threads_asleep():
+    """How often each thread of the programs started here was given a processor so far, while
+    all of them sleep; None while one runs, waits for a processor or for the disk."""
+    counts = []
+    for pid in sorted(_programs):
+        for task in _tasks(pid):
+            try:
+                with open(f"{task}/stat") as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open(f"{task}/schedstat") as f:
+                    counts.append((task, f.read().split()[2]))
+            except (FileNotFoundError, ProcessLookupError):
+                return None  # a thread that ends is the program at work
+            if state in ("R", "D"):
+                return None
+    return counts
+
+
+def programs_at_rest():
+    """Whether the programs started here were all at rest at one moment: every thread asleep
+    when looked at twice, and none run between the looks. A program at rest has taken what
+    reached it (input waiting on its connection wakes it) and done what it was given: an
+    event not yet handled or an update not yet painted keeps it from sleeping."""
+    first = _threads_asleep()
+    return first is not None and _threads_asleep() == first
+
+
+def _pixels(dump):
+    """The pixels of a screen_dump, without the header and the colour table (whose unused
+    bytes xwd leaves as they come)."""
+    fields = struct.unpack(">25I", dump[:100])
+    return dump[fields[0] + 12 * fields[19]:]
+
+
+def still(see, picture=screenshot):
+    """(what see finds in the picture of the screen, that picture) once the screen holds
+    still; None before (a poll for wait_for). picture makes a picture of a screen_dump.
+
+    Nothing outside the program tells when it has finished drawing. Still: between a moment
+    at which the programs started here were at rest (programs_at_rest) and another, screen
+    dumps taken back to back over at least STILL_SPAN seconds, and one more after, all show
+    the same to see (at least STILL_LOOKS of them). What a program drew before it came to
+    rest has reached the X server before a dump taken afterwards is served: the server
+    serves its clients in turn, and a dump takes it several requests. However long a busy
+    machine keeps the program from its work, it is not at rest meanwhile, so no time is
+    guessed; the span only outlasts the program's own short pauses. see's answer is
+    compared, not the pixels, so that a blinking text cursor elsewhere does not count."""
+    if not programs_at_rest():
+        return None
+    start = time.monotonic()
+    dumps = [screen_dump()]
+    while len(dumps) < STILL_LOOKS - 1 or time.monotonic() - start < STILL_SPAN:
+        dumps.append(screen_dump())
+    if not programs_at_rest():
+        return None
+    dumps.append(screen_dump())
+    seen, shown = [], None
+    for dump in dumps:
+        pixels = _pixels(dump)
+        if pixels == shown:
+            continue
+        shown, shot = pixels, picture(dump)
+        seen.append(see(shot))
+        if seen[-1] != seen[0]:
+            return None
+    return seen[-1], shot
+
+
+def settled(condition, **red):
+    """The red box (red_box, with its test if given) once the screen holds still (still) and
+    the box meets the condition; None before."""
+    found = still(lambda shot: red_box(shot, **red))
+    return found[0] if found and found[0] and condition(found[0]) else None
 
 
 def wait_for(what, predicate, timeout=60.0):
@@ -182,9 +278,11 @@ def tralm_running(args, document, work, preexec_fn=None, **env):
     with open(os.path.join(work, "tralm.log"), "w+") as log:
         app = subprocess.Popen([args.tralm, *documents], cwd=work, env=env, stdout=log,
                                stderr=subprocess.STDOUT, preexec_fn=preexec_fn)
+        _programs.add(app.pid)
         try:
             yield app
         finally:
+            _programs.discard(app.pid)
             if app.poll() is None:
                 app.kill()
                 app.wait()
@@ -418,11 +516,9 @@ def shown_windows(pid):
 
 
 def no_red():
-    """No red on two screenshots in a row, a poll apart."""
-    if red_box(screenshot()) is not None:
-        return False
-    time.sleep(0.3)
-    return red_box(screenshot()) is None
+    """No red on the screen once it holds still (still)."""
+    found = still(red_box)
+    return found is not None and found[0] is None
 
 
 def near(a, b, pixels=2):
@@ -713,9 +809,11 @@ def tralm_untitled(args, work):
     log_path = os.path.join(work, "tralm.log")
     with open(log_path, "w+") as log, subprocess.Popen(
             [args.tralm], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT) as app:
+        _programs.add(app.pid)
         try:
             yield app
         finally:
+            _programs.discard(app.pid)
             if app.poll() is None:
                 app.kill()
             log.seek(0)

@@ -50,8 +50,7 @@ def opened(app, window, keys, title):
 
 
 def closed(app, title):
-    waited(f"the window \"{title}\" to close", lambda: shown_window(app.pid, title) is None,
-           timeout=20)
+    waited(f"the window \"{title}\" to close", lambda: shown_window(app.pid, title) is None)
 
 
 def toolbar_words(x0, y0, width):

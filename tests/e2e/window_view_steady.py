@@ -16,7 +16,6 @@ Escape.
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_session import window_arguments  # noqa: E402
@@ -24,7 +23,7 @@ from window_session import rectangle_document  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, move_to, open_on_red_rectangle,  # noqa: E402
                                red_edges, waited)
 from window_parts_sections import answer  # noqa: E402
-from window_session import (red_box, screenshot, tralm_running,  # noqa: E402
+from window_session import (red_box, screenshot, still, tralm_running,  # noqa: E402
                             xdotool)
 
 WIDTH, HEIGHT = 1200, 900
@@ -33,16 +32,13 @@ NOTCH = 1.25
 
 
 def edges_now():
-    """The red rectangle's edges once two screenshots a poll apart agree on them; None."""
-    def look():
-        shot = screenshot()
+    """The red rectangle's edges once the screen holds still (still); None."""
+    def look(shot):
         box = red_box(shot)
         return red_edges(shot[2], box) if box else None
 
-    first = look()
-    time.sleep(0.3)
-    second = look()
-    return second if first and first == second else None
+    found = still(look)
+    return found[0] if found else None
 
 
 def bottom_strip(place, rows=80):

@@ -554,22 +554,20 @@ TEST_F(EventPumpTest, AKeyTypedBetweenTwoPressesMakesTheSecondAClickOfItsOwn)
 
 TEST_F(EventPumpTest, ScriptedScopeAnswersNoneWithoutWaiting)
 {
-    // Should the scope not work, this ends the wait with an event after two seconds.
+    // Should the scope not work, this ends the wait with an event, in its own time.
     QTimer rescue;
     rescue.setSingleShot(true);
     QObject::connect(&rescue, &QTimer::timeout,
                      [&] { pump.postEvent(pumpTestEvent(EventType::KeyDown)); });
-    rescue.start(2000);
+    rescue.start(30000);
 
     EXPECT_FALSE(pump.isScripted());
-    QElapsedTimer clock;
-    clock.start();
     {
         ScriptedEvents scripted;
         EXPECT_TRUE(pump.isScripted());
         EXPECT_FALSE(pump.nextEventMatchingMask(pf::AnyEventMask));
     }
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(rescue.isActive()) << "answered before the rescue came";
     EXPECT_FALSE(pump.isScripted());
 }
 

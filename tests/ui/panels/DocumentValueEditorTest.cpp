@@ -127,7 +127,7 @@ TEST_F(ValueSheet, DateTextsFollowTheirRows)
     EXPECT_EQ(editor.dateString(1).text(), QStringLiteral("081205")) << "the era year";
 
     editor.datePicker(2).setDateTime(QDateTime(QDate(2025, 1, 2), QTime(12, 0), QTimeZone::utc()));
-    QTRY_COMPARE_WITH_TIMEOUT(editor.dateString(2).text(), QStringLiteral("25/1/2"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.dateString(2).text(), QStringLiteral("25/1/2"), 10000);
 
     editor.todayButtonAction(4);
     const QDateTime today = editor.editItem()

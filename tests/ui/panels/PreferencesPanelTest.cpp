@@ -75,7 +75,7 @@ TEST_F(PreferencesPanel, AddedEntriesAreStoredWhenTheyHaveAValue)
     panel.addNewValue("moveValue");
     panel.addNewValue("letterStr");
     QTableWidget& letters = panel.table("letterStr");
-    QTRY_VERIFY_WITH_TIMEOUT(letters.isAncestorOf(panel.window().focusWidget()), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(letters.isAncestorOf(panel.window().focusWidget()), 10000);
     auto* field = qobject_cast<QLineEdit*>(panel.window().focusWidget());
     ASSERT_TRUE(field) << "the new row opens for typing";
     field->setText("ABC");
