@@ -15,6 +15,7 @@
 #include "support/SharedScene.h"
 
 #include "app/WindowedDocument.h"
+#include "platform/LatticeTiles.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVSectionManager.h"
@@ -76,10 +77,12 @@ struct HatchedSheet {
     KRVTabViewItem& tab() { return *section->tabViewItem(); }
     KRVGraphicView& view() { return *tab().scrollView()->documentView(); }
 
+    // The lines and the tiles the screen draws them from.
     void forgetLines()
     {
         for (const auto& slab : slabs)
             slab->clearCacheValue();
+        pf::forgetLatticeTiles();
     }
     void draw()
     {
