@@ -4,9 +4,10 @@
 // view fitted to the slabs.
 //
 //   HatchFirstDraw  the tab shown for the first time: every slab works out its hatch lines and
-//                   the view draws them (aim: within 0.3 s)
-//   HatchRedraw     the same view drawn again with the lines kept
-//   HatchLines      working out the lines alone, without drawing them
+//                   the view draws them, its tiles made anew (aim: within 0.1 s)
+//   HatchRedraw     the same view drawn again with the lines and tiles kept (aim: within 0.1 s)
+//   HatchLines      working out the lines alone, without drawing them (the copies are laid only
+//                   when exact lines are asked for)
 //
 // Argument 0 draws without antialiasing (0) or with it (1); argument 1 shows the whole detail
 // (0) or half its width (1). The machine's speed drifts: compare two builds with their
@@ -15,6 +16,7 @@
 #include "support/SharedScene.h"
 
 #include "app/WindowedDocument.h"
+#include "platform/LatticeTiles.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVSectionManager.h"
@@ -76,10 +78,12 @@ struct HatchedSheet {
     KRVTabViewItem& tab() { return *section->tabViewItem(); }
     KRVGraphicView& view() { return *tab().scrollView()->documentView(); }
 
+    // The lines and the tiles the screen draws them from.
     void forgetLines()
     {
         for (const auto& slab : slabs)
             slab->clearCacheValue();
+        pf::forgetLatticeTiles();
     }
     void draw()
     {

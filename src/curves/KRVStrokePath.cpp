@@ -5,6 +5,7 @@
 #include "geometry/KRVPathDashing.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/LatticeTiles.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVLineWidthItem.h"
 
@@ -32,7 +33,7 @@ const std::shared_ptr<pf::BezierPath>& KRVStrokePath::strokePath() const
         return m_strokePath;
     if (!m_laid->path) {
         m_laid->path =
-            std::make_shared<pf::BezierPath>(pf::BezierPath::fromPathChunks(m_laid->chunks));
+            std::make_shared<pf::BezierPath>(pf::BezierPath::fromPathChunks(convertedStrokePath()));
         m_laid->pathElements = m_laid->path->elementCount();
     }
     return m_laid->path;
@@ -49,16 +50,36 @@ void KRVStrokePath::setStrokeChunks(pf::PathChunks chunks)
 {
     m_strokePath.reset();
     m_converted.reset();
-    m_laid = std::make_shared<Laid>(Laid{std::move(chunks), nullptr, 0});
+    m_laid = std::make_shared<Laid>(Laid{std::nullopt, true, std::move(chunks), nullptr, 0});
+}
+
+void KRVStrokePath::setStrokeLattice(pf::PathLattice lattice)
+{
+    m_strokePath.reset();
+    m_converted.reset();
+    m_laid = std::make_shared<Laid>(Laid{std::move(lattice), false, {}, nullptr, 0});
+}
+
+const pf::PathLattice* KRVStrokePath::unchangedLattice() const
+{
+    if (!m_laid || !m_laid->lattice ||
+        (m_laid->path && m_laid->path->elementCount() != m_laid->pathElements))
+        return nullptr;
+    return &*m_laid->lattice;
 }
 
 const pf::PathChunks& KRVStrokePath::convertedStrokePath() const
 {
     if (m_laid) {
+        if (!m_laid->chunksLaid) {
+            m_laid->chunks = m_laid->lattice->toPathChunks();
+            m_laid->chunksLaid = true;
+        }
         // The path made from the chunks was given elements since: the chunks follow it.
         if (m_laid->path && m_laid->path->elementCount() != m_laid->pathElements) {
             m_laid->chunks = m_laid->path->toPathChunks();
             m_laid->pathElements = m_laid->path->elementCount();
+            m_laid->lattice.reset();
         }
         return m_laid->chunks;
     }
@@ -81,6 +102,9 @@ void KRVStrokePath::strokeWithWidth(double width, const KRVDashPattern* dash,
     pf::BezierPath attributes;
     attributes.setLineWidth(width);
     KRVSetDash(attributes, dash, dashScale);
+    if (const pf::PathLattice* lattice = unchangedLattice();
+        lattice && pf::strokeLatticeByTiles(*lattice, attributes))
+        return;
     attributes.strokeConverted(convertedStrokePath());
 }
 

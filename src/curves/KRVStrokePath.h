@@ -4,6 +4,7 @@
 #include "platform/Coding.h"
 #include "platform/Color.h"
 #include "platform/PathChunks.h"
+#include "platform/PathLattice.h"
 
 #include <QString>
 
@@ -57,9 +58,12 @@ public:
     // The path; one given as painter's chunks alone is made from them when first asked for.
     const std::shared_ptr<pf::BezierPath>& strokePath() const;
     void setStrokePath(std::shared_ptr<pf::BezierPath> path);
-    // A path given as the painter's chunks alone, as a pattern lays them: drawing needs nothing
-    // else, and the pattern of a large area holds millions of elements.
+    // A path given as the painter's chunks alone: drawing needs nothing else.
     void setStrokeChunks(pf::PathChunks chunks);
+    // A path given as copies laid on a lattice, as a pattern lays them: the pattern of a large
+    // area holds millions of elements, which are laid as chunks only when first asked for. On
+    // screen the copies are drawn from tiles without laying them (pf::strokeLatticeByTiles).
+    void setStrokeLattice(pf::PathLattice lattice);
     // Whether there is a path, without making it from chunks.
     bool hasStrokePath() const { return m_strokePath || m_laid; }
     // The path as the painter takes it, converted on first use and kept: a pattern hatch of a
@@ -68,7 +72,8 @@ public:
     // or turned) is not, so a builder sets a new path. Empty without a path.
     const pf::PathChunks& convertedStrokePath() const;
     // Strokes the path in the context's stroke colour at the width, dashed with the dash
-    // (nullptr: solid) whose lengths are taken times dashScale.
+    // (nullptr: solid) whose lengths are taken times dashScale. A path given as a lattice is
+    // drawn from tiles where the context allows it.
     void strokeWithWidth(double width, const KRVDashPattern* dash, double dashScale = 1) const;
 
     // The application's current document (KRVModelEnvironment::currentDocument).
@@ -96,10 +101,16 @@ private:
         long fromElements = 0;
     };
     struct Laid {
+        // The copies not laid yet, and the lattice a path was given as until it is changed.
+        std::optional<pf::PathLattice> lattice;
+        bool chunksLaid = false;
         pf::PathChunks chunks;
         std::shared_ptr<pf::BezierPath> path;
         long pathElements = 0;
     };
+    // The lattice of a path given as one and not changed since; nullptr otherwise.
+    const pf::PathLattice* unchangedLattice() const;
+
     mutable std::shared_ptr<const Converted> m_converted;
     std::shared_ptr<Laid> m_laid;
 };

@@ -118,8 +118,14 @@ void blurAndTint(QImage& image, double sigma, const QColor& color)
     }
 }
 
-// The user-space bounds of a stroke: the bounds of the path's points grown by what the pen can
-// add (nothing for a cosmetic pen, whose width is in device pixels).
+} // namespace
+
+double largestScale(const QTransform& t)
+{
+    return std::sqrt(
+        std::max(t.m11() * t.m11() + t.m12() * t.m12(), t.m21() * t.m21() + t.m22() * t.m22()));
+}
+
 QRectF strokeBounds(const QRectF& r, const QPen& pen)
 {
     if (pen.isCosmetic() || pen.widthF() <= 0.0)
@@ -134,15 +140,6 @@ QRectF strokeBounds(const QPainterPath& path, const QPen& pen)
 {
     return strokeBounds(path.controlPointRect(), pen);
 }
-
-// Device units per user unit along the transform's longer axis.
-double largestScale(const QTransform& t)
-{
-    return std::sqrt(
-        std::max(t.m11() * t.m11() + t.m12() * t.m12(), t.m21() * t.m21() + t.m22() * t.m22()));
-}
-
-} // namespace
 
 struct GraphicsContext::Layer {
     QImage image;
@@ -396,11 +393,16 @@ void GraphicsContext::strokePath(const QPainterPath& path, const QPen& pen)
     perform(strokeBounds(path, drawn), 2.0, [&](QPainter& p) { p.strokePath(path, drawn); });
 }
 
+std::optional<QRectF> GraphicsContext::clipBounds() const
+{
+    if (!m_painter->hasClipping())
+        return std::nullopt;
+    return m_painter->clipBoundingRect();
+}
+
 void GraphicsContext::strokeChunks(const PathChunks& chunks, const QPen& pen)
 {
-    std::optional<QRectF> shown;
-    if (m_painter->hasClipping())
-        shown = m_painter->clipBoundingRect();
+    const std::optional<QRectF> shown = clipBounds();
     // Two device pixels more each way cover a cosmetic pen and the antialiased fringe, and
     // give a chunk of one straight line some area to meet the clip with.
     const double scale = largestScale(m_painter->deviceTransform());

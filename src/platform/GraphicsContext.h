@@ -148,6 +148,8 @@ public:
     // blend mode and mask clips; `bounds` encloses it in user space.
     void draw(const QRectF& bounds, const std::function<void(QPainter&)>& drawing);
 
+    // The bounds of the clip in user space; none without a clip.
+    std::optional<QRectF> clipBounds() const;
     // Intersects the clip with the path filled by the rule.
     void clipToPath(const QPainterPath& path, Qt::FillRule rule = Qt::WindingFill);
     // Replaces the clip by the path.
@@ -239,6 +241,13 @@ private:
     std::optional<PenOnDevice> m_penOnDevice;
     std::vector<std::unique_ptr<Layer>> m_layers;
 };
+
+// The user-space bounds of a stroke of the rect's points: grown by what the pen can add
+// (nothing for a cosmetic pen, whose width is in device pixels).
+QRectF strokeBounds(const QRectF& r, const QPen& pen);
+QRectF strokeBounds(const QPainterPath& path, const QPen& pen);
+// Device units per user unit along the transform's longer axis.
+double largestScale(const QTransform& t);
 
 // Makes a context current for its lifetime and restores the painter as it
 // found it at the end (open saves and layers are closed with a warning). A

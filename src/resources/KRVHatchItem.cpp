@@ -35,58 +35,6 @@
 
 namespace {
 
-// The copy laid rows + 1 times up a column, and that column columns + 1 times across.
-pf::BezierPath layPatternCopies(pf::BezierPath copy, const KRVHatchItem::PatternLattice& lattice)
-{
-    pf::AffineTransform up, across;
-    up.translateXBy(lattice.rowStep.x(), lattice.rowStep.y());
-    across.translateXBy(lattice.columnStep.x(), lattice.columnStep.y());
-    const long perCopy = copy.elementCount();
-    pf::BezierPath column, result;
-    column.reserve((lattice.rows + 1) * perCopy);
-    result.reserve(long(lattice.rows + 1) * (lattice.columns + 1) * perCopy);
-    for (int i = 0; i <= lattice.rows; ++i) {
-        column.appendBezierPath(copy);
-        copy.transformUsingAffineTransform(up);
-    }
-    for (int j = 0; j <= lattice.columns; ++j) {
-        result.appendBezierPath(column);
-        column.transformUsingAffineTransform(across);
-    }
-    return result;
-}
-
-// The same copies in the same order as the painter's chunks of whole copies: a column's chunks,
-// then the next column's, which are the same chunks shifted. A pattern over a large area holds
-// millions of elements; laying them so is far faster than converting the laid path element by
-// element when it is first drawn.
-pf::PathChunks layPatternChunks(QPainterPath copy, const KRVHatchItem::PatternLattice& lattice)
-{
-    const int perCopy = copy.elementCount();
-    std::vector<QPainterPath> column;
-    QPainterPath chunk;
-    for (int i = 0; i <= lattice.rows; ++i) {
-        if (chunk.elementCount() > 0 &&
-            chunk.elementCount() + perCopy > pf::PathChunks::chunkElements) {
-            column.push_back(std::move(chunk));
-            chunk = QPainterPath();
-        }
-        chunk.addPath(copy);
-        copy.translate(lattice.rowStep);
-    }
-    column.push_back(std::move(chunk));
-    for (QPainterPath& each : column)
-        each.setFillRule(copy.fillRule());
-    pf::PathChunks chunks;
-    for (int j = 0; j <= lattice.columns; ++j) {
-        for (QPainterPath& each : column) {
-            chunks.append(each);
-            each.translate(lattice.columnStep);
-        }
-    }
-    return chunks;
-}
-
 // The quadrant of an angle in [0, 360): 1 for [0, 90) up to 4 for [270, 360).
 int quadrantOf(double degrees)
 {
@@ -409,9 +357,8 @@ QList<std::shared_ptr<KRVStrokePath>> KRVHatchItem::strokePathsOfPatternInRect(N
 {
     auto stroke = std::make_shared<KRVStrokePath>();
     stroke->setStrokeKind(KRVStrokePath::PatternHatchKind);
-    if (const std::optional<PatternLattice> lattice = patternLatticeInRect(rect)) {
-        stroke->setStrokeChunks(layPatternChunks(lattice->firstCopy.toQPainterPath(), *lattice));
-    }
+    if (std::optional<PatternLattice> lattice = patternLatticeInRect(rect))
+        stroke->setStrokeLattice(std::move(*lattice));
     stroke->setStrokeColor(m_patternColor);
     stroke->setLineWidthItem(lineWidthItem());
     stroke->setDashItem(dashItem());
@@ -474,6 +421,7 @@ std::optional<KRVHatchItem::PatternLattice> KRVHatchItem::patternLatticeInRect(N
                         corners->origin.y - sx * std::sin(xr) - sy * std::sin(yr)};
 
     PatternLattice lattice;
+    lattice.origin = {start.x, start.y};
     lattice.rowStep = {yStep * std::cos(yr), yStep * std::sin(yr)};
     lattice.columnStep = {xStep * std::cos(xr), xStep * std::sin(xr)};
     lattice.rows = rows;
@@ -489,7 +437,7 @@ std::optional<pf::BezierPath> KRVHatchItem::creatPatternPathInRect(NSRect rect) 
     const std::optional<PatternLattice> lattice = patternLatticeInRect(rect);
     if (!lattice)
         return std::nullopt;
-    return layPatternCopies(lattice->firstCopy, *lattice);
+    return lattice->toBezierPath();
 }
 
 double KRVHatchItem::previewScale(double c)

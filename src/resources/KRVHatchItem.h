@@ -3,6 +3,7 @@
 #include "geometry/KRVPoint.h"
 #include "platform/BezierPath.h"
 #include "platform/Color.h"
+#include "platform/PathLattice.h"
 #include "shapes/KRVScriptContainer.h"
 #include "shapes/KRVScriptingObject.h"
 
@@ -160,14 +161,10 @@ public:
     // lattice (closer than a degree, or in quadrants that do not pair), a step is not positive
     // or the rect would need more than maximumPatternCopies copies. Empty without a symbol.
     std::optional<pf::BezierPath> creatPatternPathInRect(NSRect rect) const;
-    // Where the copies of the symbol lie in the rect: the first copy, the step to the next
-    // copy up a column and to the next column, and the number of steps each way. nullopt as
-    // for creatPatternPathInRect; the copy is empty without a symbol.
-    struct PatternLattice {
-        pf::BezierPath firstCopy;
-        QPointF rowStep, columnStep;
-        int rows = 0, columns = 0;
-    };
+    // Where the copies of the symbol lie in the rect: the first copy and its origin, the step to
+    // the next copy up a column and to the next column, and the number of steps each way.
+    // nullopt as for creatPatternPathInRect; the copy is empty without a symbol.
+    using PatternLattice = pf::PathLattice;
     std::optional<PatternLattice> patternLatticeInRect(NSRect rect) const;
 
     // The preview: 160 × 160 points showing 160·e millimetres, e a whole number or the
