@@ -35,7 +35,7 @@ using apptest::clipboard;
 using apptest::LayerQuestion;
 using storedforms::StoredShape;
 
-constexpr int roundTripDrawingsInTheSuite = 150;
+constexpr int roundTripDrawingsInTheSuite = TRALM_ROUND_TRIP_SUITE_DRAWINGS;
 
 // What a sheet stores of its shapes: the layers that hold any, in the order of the document's
 // layer list, each with its shapes in drawing order.
