@@ -8,8 +8,8 @@
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVHatchPart.h"
 #include "shapes/KRVDrawingOptions.h"
-#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
+#include "support/SheetViewStandIn.h"
 #include "view/KRVTabViewItem.h"
 
 #include <QImage>
@@ -22,17 +22,6 @@
 using resourcelists::ResourceDocument;
 
 namespace {
-
-class SheetView : public KRVDrawingView {
-public:
-    explicit SheetView(std::shared_ptr<KRVSectionItem> section) : m_section(std::move(section)) {}
-    Kind drawingViewKind() const override { return Kind::Graphic; }
-    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
-    double zoomFactor() const override { return 1.0; }
-
-private:
-    std::shared_ptr<KRVSectionItem> m_section;
-};
 
 KRVRect rectAt(double x, double y, double width, double height)
 {
