@@ -16,6 +16,7 @@
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVResourceMenu.h"
+#include "resources/KRVResourceUsers.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVShape.h"
@@ -99,6 +100,31 @@ bool KRVPartItem::hasPartItem(const KRVPartItem* item) const
             return true;
     }
     return false;
+}
+
+void KRVPartItem::shapeDidChange()
+{
+    const std::shared_ptr<KRVPartItemManager> owner = manager();
+    const std::shared_ptr<KRVGeneralManager> general = owner ? owner->general() : nullptr;
+    if (!general || m_tellingPlacements ||
+        std::none_of(owner->items().begin(), owner->items().end(),
+                     [this](const auto& listed) { return listed.get() == this; }))
+        return;
+    const QScopedValueRollback telling(m_tellingPlacements, true);
+    // Found first and told afterwards: telling one walks the document again for the items
+    // that place the item holding it.
+    const std::vector<std::shared_ptr<KRVShape>> shapes = KRVTopLevelShapesOfDocument(*general);
+    std::vector<KRVPart*> placements;
+    for (const std::shared_ptr<KRVShape>& shape : shapes)
+        KRVForEachShapeWithin(shape, [&](KRVShape& member) {
+            if (auto* part = dynamic_cast<KRVPart*>(&member);
+                part && part->partItem().get() == this)
+                placements.push_back(part);
+        });
+    for (KRVPart* part : placements) {
+        part->makeRealBounds();
+        part->didChangeBounds();
+    }
 }
 
 void KRVPartItem::drawInView(const KRVDrawingOptions& options, float ratio)

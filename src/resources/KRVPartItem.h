@@ -86,6 +86,13 @@ public:
     bool hasPartItem(const std::shared_ptr<KRVPartItem>& item) const;
     bool hasPartItem(const KRVPartItem* item) const;
 
+    // One of the shapes changed, not through a placement: every part of the manager's document
+    // that places the item, on a sheet or in another item, at any depth of groups, makes its
+    // bounds again and is redrawn, the groups and items holding it following in turn. An item
+    // in no manager's list is placed by nothing yet; one that comes back here through its
+    // own placements is not walked again.
+    void shapeDidChange();
+
     // Draws the shapes from the last to the first with the ratio, each after dropping its
     // cached outline (the caches follow the placement being drawn) but not its hatch lines,
     // which are the same for every placement.
@@ -193,5 +200,6 @@ private:
     mutable bool m_inSectionLookup = false;
     mutable bool m_inLayerLookup = false;
     mutable bool m_inPartSearch = false;
+    bool m_tellingPlacements = false;
     mutable bool m_forwarding = false;
 };

@@ -6,54 +6,40 @@
 #include "shapes/KRVPart.h"
 #include "shapes/KRVShape.h"
 
-#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 // One walk of a sheet's shapes for the letters that show document values: each found drops
-// its measured text and makes its bounds anew. A part item is walked once, however many
-// parts place it.
+// its measured text and makes its bounds anew, and the groups and parts holding it follow. A
+// part item is walked once, however many parts place it.
 class PlaceholderLetterRefresh {
 public:
-    // Whether the shape is such a letter, or a group or part holding one at any depth.
-    bool refreshWithin(KRVShape& shape)
+    void refreshWithin(KRVShape& shape)
     {
         if (auto* letter = dynamic_cast<KRVLetter*>(&shape)) {
             if (!letter->line().startsWith(QStringLiteral("$$")))
-                return false;
+                return;
             letter->clearCacheStringSize();
             letter->clearCacheStringRect();
             letter->makeRealBounds();
-            return true;
-        }
-        bool found = false;
-        if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
+            letter->didChangeBounds();
+        } else if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
             for (const std::shared_ptr<KRVShape>& child : group->children())
-                if (child && refreshWithin(*child))
-                    found = true;
+                if (child)
+                    refreshWithin(*child);
         } else if (const auto* part = dynamic_cast<const KRVPart*>(&shape)) {
-            if (part->partItem())
-                found = refreshWithin(*part->partItem());
+            // An item that places itself ends the walk there.
+            if (const KRVPartItem* item = part->partItem().get();
+                item && m_items.insert(item).second)
+                for (const std::shared_ptr<KRVShape>& inner : item->shapes())
+                    if (inner)
+                        refreshWithin(*inner);
         }
-        return found;
     }
 
 private:
-    bool refreshWithin(const KRVPartItem& item)
-    {
-        // Entered as holding none: an item that places itself ends the walk there.
-        const auto [entry, first] = m_items.try_emplace(&item, false);
-        if (!first)
-            return entry->second;
-        bool found = false;
-        for (const std::shared_ptr<KRVShape>& shape : item.shapes())
-            if (shape && refreshWithin(*shape))
-                found = true;
-        m_items[&item] = found;
-        return found;
-    }
-
-    std::unordered_map<const KRVPartItem*, bool> m_items;
+    std::unordered_set<const KRVPartItem*> m_items;
 };
 
 } // namespace
@@ -61,13 +47,7 @@ private:
 void KRVSectionItem::refreshRefernceLetter()
 {
     PlaceholderLetterRefresh refresh;
-    for (const std::shared_ptr<KRVShape>& shape : shapes()) {
-        if (!shape || !refresh.refreshWithin(*shape))
-            continue;
-        // The group or part holding such a letter takes its bounds from the letter's new
-        // ones; the sheet shows the shape where it was and where it is now.
-        if (!dynamic_cast<const KRVLetter*>(shape.get()))
-            shape->makeRealBounds();
-        shape->didChangeBounds();
-    }
+    for (const std::shared_ptr<KRVShape>& shape : shapes())
+        if (shape)
+            refresh.refreshWithin(*shape);
 }

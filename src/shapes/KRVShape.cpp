@@ -921,7 +921,7 @@ void KRVShape::didChange()
 {
     if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
         section->refreshGraphicViewWithRect(drawingBounds());
-    tellGroupOfChange(false);
+    tellOwnerOfChange(false);
 }
 
 void KRVShape::didChangeBounds()
@@ -930,17 +930,20 @@ void KRVShape::didChangeBounds()
     if (const std::shared_ptr<KRVSectionItem> section = sectionItem())
         section->refreshGraphicViewWithRect(KRVUnionOfDisplayRects(m_oldDrawingBounds, current));
     m_oldDrawingBounds = current;
-    tellGroupOfChange(true);
+    tellOwnerOfChange(true);
 }
 
 // A member changed by a script, a palette, Undo or Redo, not by its group: the group's bounds,
-// outline and masked picture were made from the member as it was.
-void KRVShape::tellGroupOfChange(bool boundsChanged)
+// outline and masked picture were made from the member as it was. A shape of a part item
+// changes every placement of the item, and whatever holds those.
+void KRVShape::tellOwnerOfChange(bool boundsChanged)
 {
     if (!isChild())
         return;
     if (const std::shared_ptr<KRVShape> group = parents())
         group->memberDidChange(boundsChanged);
+    else if (const std::shared_ptr<KRVPartItem> item = partItemParent())
+        item->shapeDidChange();
 }
 
 const pf::PropertyTable& KRVShape::staticPropertyTable()

@@ -949,7 +949,8 @@ protected:
     void refreshIfUndoingOrRedoing();
     // One of the shape's members changed: its drawing, and with boundsChanged its bounds
     // too. A shape that keeps values made from its members (a group) drops them; nothing in
-    // the base.
+    // the base. didChange and didChangeBounds send it to the shape's group; a shape of a part
+    // item reaches the parts placing the item (KRVPartItem::shapeDidChange).
     virtual void memberDidChange(bool /*boundsChanged*/) {}
 
     // The section whose rules draw the shape in the view: the previews show a section of
@@ -972,8 +973,9 @@ protected:
 private:
     // Undo and redo of a base transform: puts the points back, registering the ones replaced.
     void restorePointsOfTransform(const KRVFourPoints& points);
-    // Tells the group the shape is a member of that it changed.
-    void tellGroupOfChange(bool boundsChanged);
+    // Tells the shape's owner that it changed: the group it is a member of, or the part item
+    // it belongs to.
+    void tellOwnerOfChange(bool boundsChanged);
 
     double zoomFactorOfSection() const;
     // drawOutlinesInView's drawing; the fill path may be the stroke path itself (or null).

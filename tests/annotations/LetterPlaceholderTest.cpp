@@ -5,6 +5,7 @@
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/UserDefaults.h"
 #include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
@@ -118,22 +119,27 @@ TEST(LetterPlaceholder, ANewValueIsMeasuredWhereverTheLetterStands)
     const struct {
         const char* name;
         // The shape of the sheet that holds the letter.
-        std::function<std::shared_ptr<KRVShape>(const std::shared_ptr<KRVLetter>&)> holder;
+        std::function<std::shared_ptr<KRVShape>(DocumentValues&)> holder;
     } rows[] = {
-        {"on the sheet", [](const auto& letter) { return letter; }},
+        {"on the sheet", [](DocumentValues& values) { return values.letter; }},
         {"in a group in a group",
-         [](const auto& letter) {
+         [](DocumentValues& values) {
              auto inner = std::make_shared<KRVGroup>();
-             inner->addChild(letter);
+             inner->addChild(values.letter);
              auto outer = std::make_shared<KRVGroup>();
              outer->addChild(inner);
              return outer;
          }},
         {"in a part item a part places",
-         [](const auto& letter) {
+         [](DocumentValues& values) {
+             auto parts = KRVPartItemManager::make();
+             parts->setGeneral(values.general);
+             values.general->setManager(parts);
              auto item = std::make_shared<KRVPartItem>();
-             letter->setIsChild(true);
-             item->addShape(letter);
+             item->setManager(parts);
+             parts->addPartItem(item);
+             values.letter->setIsChild(true);
+             item->addShape(values.letter);
              auto part = std::make_shared<KRVPart>();
              part->setPartItem(item);
              return part;
@@ -144,7 +150,7 @@ TEST(LetterPlaceholder, ANewValueIsMeasuredWhereverTheLetterStands)
         DocumentValues values(QStringLiteral("$$Org"));
         // A letter of a part item finds its document as the current one.
         KRVDocumentController::sharedDocumentController().setCreatingDocument(values.document);
-        const std::shared_ptr<KRVShape> holder = row.holder(values.letter);
+        const std::shared_ptr<KRVShape> holder = row.holder(values);
         holder->setLayerItem(values.addLayers({QStringLiteral("notes")}).front());
         holder->setSectionItem(values.section);
         holder->makeRealBounds();

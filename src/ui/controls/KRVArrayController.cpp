@@ -590,17 +590,15 @@ void KRVArrayController::replaceHatchItemOfShapes(const std::shared_ptr<KRVHatch
     // The list's replacement is not undone, so neither is this: an undo would give the
     // shapes back a hatch the list no longer has.
     const pf::UndoRegistrationPause pause(owner->undoManager());
-    for (const ShapePointer& shape : KRVTopLevelShapesOfDocument(*owner)) {
-        if (!KRVShapeUsesHatchItem(shape, old.get()))
-            continue;
+    for (const ShapePointer& shape : KRVTopLevelShapesOfDocument(*owner))
         KRVForEachShapeWithin(shape, [&](KRVShape& member) {
-            if (member.hatchItem() == old) {
-                member.setHatchItem(replacement);
-                member.setHatchPaths({});
-            }
+            if (member.hatchItem() != old)
+                return;
+            member.setHatchItem(replacement);
+            member.setHatchPaths({});
+            // Its groups and the parts placing it show it anew.
+            member.didChange();
         });
-        shape->didChange();
-    }
 }
 
 void KRVArrayController::replacePartItemOfShapes(const std::shared_ptr<KRVPartItem>& old,
@@ -611,24 +609,17 @@ void KRVArrayController::replacePartItemOfShapes(const std::shared_ptr<KRVPartIt
         return;
     // As for hatches: the list's replacement is not undone, so neither is this.
     const pf::UndoRegistrationPause pause(owner->undoManager());
-    for (const ShapePointer& shape : KRVTopLevelShapesOfDocument(*owner)) {
-        bool placed = false;
+    for (const ShapePointer& shape : KRVTopLevelShapesOfDocument(*owner))
         KRVForEachShapeWithin(shape, [&](KRVShape& member) {
             auto* part = dynamic_cast<KRVPart*>(&member);
             if (!part || part->partItem() != old)
                 return;
             part->setPartItem(replacement);
             part->makeRealBounds();
-            placed = true;
+            // Its groups and the parts placing the item it belongs to follow its new bounds;
+            // the sheet shows the old definition's place and the new one's.
+            part->didChangeBounds();
         });
-        if (!placed)
-            continue;
-        // A group takes its bounds from its members'; the sheet shows the old definition's
-        // place and the new one's.
-        if (!dynamic_cast<const KRVPart*>(shape.get()))
-            shape->makeRealBounds();
-        shape->didChangeBounds();
-    }
 }
 
 int KRVArrayController::alertRemovePartItem(const KRVPartItem& item, long count)

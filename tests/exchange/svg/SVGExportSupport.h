@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/SheetViewStandIn.h"
 #include "support/TestSupport.h"
 
 #include "exchange/svg/export/SVGArchiveManager.h"
@@ -116,19 +117,6 @@ struct ExportDocument : SectionDocument {
         return data.value_or(QByteArray());
     }
     QString exportText() { return QString::fromUtf8(exportData()); }
-};
-
-// A sheet view of the section, for what the drawing renders again off screen (a masked
-// group) and for pattern tiles, which keep their place in the sheet's display space.
-class SheetView : public KRVDrawingView {
-public:
-    explicit SheetView(std::shared_ptr<KRVSectionItem> section) : m_section(std::move(section)) {}
-    Kind drawingViewKind() const override { return Kind::Graphic; }
-    std::shared_ptr<KRVSectionItem> sectionItem() const override { return m_section; }
-    double zoomFactor() const override { return 1.0; }
-
-private:
-    std::shared_ptr<KRVSectionItem> m_section;
 };
 
 // The section as the view draws it, on white, through the transform from section millimetres
