@@ -27,18 +27,6 @@ std::shared_ptr<KRVStrokePath> KRVStrokePath::copy() const
     return path;
 }
 
-const std::shared_ptr<pf::BezierPath>& KRVStrokePath::strokePath() const
-{
-    if (!m_laid)
-        return m_strokePath;
-    if (!m_laid->path) {
-        m_laid->path =
-            std::make_shared<pf::BezierPath>(pf::BezierPath::fromPathChunks(convertedStrokePath()));
-        m_laid->pathElements = m_laid->path->elementCount();
-    }
-    return m_laid->path;
-}
-
 void KRVStrokePath::setStrokePath(std::shared_ptr<pf::BezierPath> path)
 {
     m_strokePath = std::move(path);
@@ -50,20 +38,19 @@ void KRVStrokePath::setStrokeChunks(pf::PathChunks chunks)
 {
     m_strokePath.reset();
     m_converted.reset();
-    m_laid = std::make_shared<Laid>(Laid{std::nullopt, true, std::move(chunks), nullptr, 0});
+    m_laid = std::make_shared<Laid>(Laid{std::nullopt, true, std::move(chunks)});
 }
 
 void KRVStrokePath::setStrokeLattice(pf::PathLattice lattice)
 {
     m_strokePath.reset();
     m_converted.reset();
-    m_laid = std::make_shared<Laid>(Laid{std::move(lattice), false, {}, nullptr, 0});
+    m_laid = std::make_shared<Laid>(Laid{std::move(lattice), false, {}});
 }
 
-const pf::PathLattice* KRVStrokePath::unchangedLattice() const
+const pf::PathLattice* KRVStrokePath::givenLattice() const
 {
-    if (!m_laid || !m_laid->lattice ||
-        (m_laid->path && m_laid->path->elementCount() != m_laid->pathElements))
+    if (!m_laid || !m_laid->lattice)
         return nullptr;
     return &*m_laid->lattice;
 }
@@ -74,12 +61,6 @@ const pf::PathChunks& KRVStrokePath::convertedStrokePath() const
         if (!m_laid->chunksLaid) {
             m_laid->chunks = m_laid->lattice->toPathChunks();
             m_laid->chunksLaid = true;
-        }
-        // The path made from the chunks was given elements since: the chunks follow it.
-        if (m_laid->path && m_laid->path->elementCount() != m_laid->pathElements) {
-            m_laid->chunks = m_laid->path->toPathChunks();
-            m_laid->pathElements = m_laid->path->elementCount();
-            m_laid->lattice.reset();
         }
         return m_laid->chunks;
     }
@@ -102,7 +83,7 @@ void KRVStrokePath::strokeWithWidth(double width, const KRVDashPattern* dash,
     pf::BezierPath attributes;
     attributes.setLineWidth(width);
     KRVSetDash(attributes, dash, dashScale);
-    if (const pf::PathLattice* lattice = unchangedLattice();
+    if (const pf::PathLattice* lattice = givenLattice();
         lattice && pf::strokeLatticeByTiles(*lattice, attributes))
         return;
     attributes.strokeConverted(convertedStrokePath());

@@ -55,8 +55,6 @@ public:
     // The dash item as the path dashing reads it; nullptr for none.
     const KRVDashPattern* dashPattern() const;
 
-    // The path; one given as painter's chunks alone is made from them when first asked for.
-    const std::shared_ptr<pf::BezierPath>& strokePath() const;
     void setStrokePath(std::shared_ptr<pf::BezierPath> path);
     // A path given as the painter's chunks alone: drawing needs nothing else.
     void setStrokeChunks(pf::PathChunks chunks);
@@ -64,7 +62,7 @@ public:
     // area holds millions of elements, which are laid as chunks only when first asked for. On
     // screen the copies are drawn from tiles without laying them (pf::strokeLatticeByTiles).
     void setStrokeLattice(pf::PathLattice lattice);
-    // Whether there is a path, without making it from chunks.
+    // Whether there is a path, in whichever form it was given.
     bool hasStrokePath() const { return m_strokePath || m_laid; }
     // The path as the painter takes it, converted on first use and kept: a pattern hatch of a
     // large area holds millions of elements, which each redraw would otherwise convert again.
@@ -93,23 +91,20 @@ private:
     std::shared_ptr<KRVLineWidthItem> m_lineWidthItem;
     std::shared_ptr<KRVDashItem> m_dashItem;
     std::shared_ptr<pf::BezierPath> m_strokePath;
-    // The conversion of the path with the element count it was made from, or the chunks a
-    // path was given as with the path made from them once asked for; both are shared by
-    // copies, which share the path.
+    // The conversion of the path with the element count it was made from, or the chunks or
+    // lattice a path was given as; both are shared by copies, which share the path.
     struct Converted {
         pf::PathChunks chunks;
         long fromElements = 0;
     };
     struct Laid {
-        // The copies not laid yet, and the lattice a path was given as until it is changed.
+        // The lattice a path was given as, its copies laid as chunks when first asked for.
         std::optional<pf::PathLattice> lattice;
         bool chunksLaid = false;
         pf::PathChunks chunks;
-        std::shared_ptr<pf::BezierPath> path;
-        long pathElements = 0;
     };
-    // The lattice of a path given as one and not changed since; nullptr otherwise.
-    const pf::PathLattice* unchangedLattice() const;
+    // The lattice of a path given as one; nullptr otherwise.
+    const pf::PathLattice* givenLattice() const;
 
     mutable std::shared_ptr<const Converted> m_converted;
     std::shared_ptr<Laid> m_laid;

@@ -982,20 +982,6 @@ PathChunks BezierPath::toPathChunks() const
     return chunks;
 }
 
-BezierPath BezierPath::fromPathChunks(const PathChunks& chunks)
-{
-    BezierPath result;
-    if (!chunks.isEmpty() && chunks.chunks().front().path.fillRule() == Qt::OddEvenFill)
-        result.m_windingRule = WindingRule::EvenOdd;
-    long elements = 0;
-    for (const PathChunks::Chunk& chunk : chunks.chunks())
-        elements += chunk.path.elementCount();
-    result.reserve(elements);
-    for (const PathChunks::Chunk& chunk : chunks.chunks())
-        result.appendQPainterPath(chunk.path, {0, 0}, 1);
-    return result;
-}
-
 Qt::FillRule BezierPath::qtFillRule() const
 {
     return windingRule() == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill;

@@ -194,8 +194,6 @@ public:
     // The same cut at subpaths into chunks of about PathChunks::chunkElements elements.
     PathChunks toPathChunks() const;
     static BezierPath fromQPainterPath(const QPainterPath& path);
-    // The chunks one after another as one path, each read as fromQPainterPath reads a path.
-    static BezierPath fromPathChunks(const PathChunks& chunks);
 
     // A pen with the path's width, cap, join, miter limit and dash, for
     // QPainter::strokePath with toQPainterPath(). QPen measures dashes in pen

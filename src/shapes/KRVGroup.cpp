@@ -455,3 +455,38 @@ QVariant KRVGroup::nameOfHatch() const
     }
     return joined;
 }
+
+void KRVGroup::refreshFromMembers()
+{
+    clearCacheValue();
+    makeRealBounds();
+    didChangeBounds();
+}
+
+// Only the group's caches and bounds: the member made its own bounds before it told.
+void KRVGroup::memberDidChange(bool boundsChanged)
+{
+    if (m_heldChanges > 0)
+        return;
+    clearCacheValue();
+    if (!boundsChanged) {
+        didChange();
+        return;
+    }
+    setRealBounds(boundsOfMembers());
+    didChangeBounds();
+}
+
+void KRVGroup::replaceChildAtIndex(std::size_t index, const std::shared_ptr<KRVShape>& shape)
+{
+    if (index >= m_children.size() || !shape)
+        return;
+    registerUndo([index, current = m_children[index]](KRVShape& group) {
+        static_cast<KRVGroup&>(group).replaceChildAtIndex(index, current);
+    });
+    adopt(shape);
+    m_children[index] = shape;
+    clearCacheValue();
+    makeRealBounds();
+    didChangeBounds();
+}

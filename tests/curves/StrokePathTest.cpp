@@ -23,6 +23,7 @@ struct HatchLine {
     std::shared_ptr<KRVLineWidthItem> width = std::make_shared<KRVLineWidthItem>();
     std::shared_ptr<KRVDashItem> dash = std::make_shared<KRVDashItem>();
     std::shared_ptr<KRVStrokePath> path = std::make_shared<KRVStrokePath>();
+    std::shared_ptr<pf::BezierPath> line = std::make_shared<pf::BezierPath>();
 
     HatchLine()
     {
@@ -32,7 +33,6 @@ struct HatchLine {
         path->setStrokeColor(pf::Color(0.2, 0.4, 0.6, 0.8));
         path->setLineWidthItem(width);
         path->setDashItem(dash);
-        auto line = std::make_shared<pf::BezierPath>();
         line->moveToPoint({0, 0});
         line->lineToPoint({10, 0});
         path->setStrokePath(line);
@@ -58,7 +58,8 @@ TEST(StrokePath, NewRecordIsEmpty)
     EXPECT_FALSE(path.lineWidthItem());
     EXPECT_FALSE(path.dashItem());
     EXPECT_EQ(path.dashPattern(), nullptr);
-    EXPECT_FALSE(path.strokePath());
+    EXPECT_FALSE(path.hasStrokePath());
+    EXPECT_TRUE(path.convertedStrokePath().isEmpty());
 }
 
 TEST(StrokePath, CopySharesItemsAndPathButNotItsOwnerLifetime)
@@ -73,13 +74,13 @@ TEST(StrokePath, CopySharesItemsAndPathButNotItsOwnerLifetime)
     EXPECT_EQ(copy->lineWidthItem(), line.width);
     EXPECT_EQ(copy->dashItem(), line.dash);
     EXPECT_EQ(copy->dashPattern(), static_cast<const KRVDashPattern*>(line.dash.get()));
-    EXPECT_EQ(copy->strokePath(), line.path->strokePath());
+    EXPECT_EQ(&copy->convertedStrokePath(), &line.path->convertedStrokePath());
 
     // Editing the shared path shows in both; giving the source another path does not.
-    line.path->strokePath()->lineToPoint({10, 10});
-    EXPECT_EQ(copy->strokePath()->elementCount(), 3);
+    line.line->lineToPoint({10, 10});
+    EXPECT_EQ(copy->convertedStrokePath().elementCount(), 3);
     line.path->setStrokePath(std::make_shared<pf::BezierPath>());
-    EXPECT_EQ(copy->strokePath()->elementCount(), 3);
+    EXPECT_EQ(copy->convertedStrokePath().elementCount(), 3);
     line.path->setStrokeColor(pf::Color::redColor());
     EXPECT_EQ(copy->strokeColor(), pf::Color(0.2, 0.4, 0.6, 0.8));
 
@@ -90,9 +91,9 @@ TEST(StrokePath, CopySharesItemsAndPathButNotItsOwnerLifetime)
     EXPECT_EQ(watched.use_count(), 1);
 }
 
-// The record keeps its path converted for the painter, or is given the painter's chunks alone
-// and makes its path from them when asked; either way it must draw the path it holds at the
-// time, after the path was replaced or given a line in place since the last drawing.
+// The record keeps its path converted for the painter, or is given the painter's chunks alone;
+// either way it must draw the path it holds at the time, after the path was replaced or given
+// a line in place since the last drawing.
 TEST(StrokePath, DrawsThePathItHoldsNow)
 {
     const auto across = [](double y) {
@@ -101,39 +102,46 @@ TEST(StrokePath, DrawsThePathItHoldsNow)
         line->lineToPoint({100, y});
         return line;
     };
-    const auto addLine = [](KRVStrokePath& record) {
-        record.strokePath()->moveToPoint({0, 90});
-        record.strokePath()->lineToPoint({100, 90});
-    };
     struct Row {
         const char* name;
         bool givenAsChunks;
-        std::function<void(KRVStrokePath&)> change;
+        std::function<void(KRVStrokePath&, pf::BezierPath& given)> change;
         QPoint lit, dark;
     };
     const Row rows[] = {
-        {"unchanged", false, [](KRVStrokePath&) {}, {50, 10}, {50, 50}},
-        {"given as chunks, unchanged", true, [](KRVStrokePath&) {}, {50, 10}, {50, 50}},
+        {"unchanged", false, [](KRVStrokePath&, pf::BezierPath&) {}, {50, 10}, {50, 50}},
+        {"given as chunks, unchanged",
+         true,
+         [](KRVStrokePath&, pf::BezierPath&) {},
+         {50, 10},
+         {50, 50}},
         {"path replaced",
          false,
-         [&](KRVStrokePath& record) { record.setStrokePath(across(50)); },
+         [&](KRVStrokePath& record, pf::BezierPath&) { record.setStrokePath(across(50)); },
          {50, 50},
          {50, 10}},
         {"chunks replaced by a path",
          true,
-         [&](KRVStrokePath& record) { record.setStrokePath(across(50)); },
+         [&](KRVStrokePath& record, pf::BezierPath&) { record.setStrokePath(across(50)); },
          {50, 50},
          {50, 10}},
-        {"line added in place", false, addLine, {50, 90}, {50, 50}},
-        {"line added in place to the path made from chunks", true, addLine, {50, 90}, {50, 50}},
+        {"line added in place",
+         false,
+         [](KRVStrokePath&, pf::BezierPath& given) {
+             given.moveToPoint({0, 90});
+             given.lineToPoint({100, 90});
+         },
+         {50, 90},
+         {50, 50}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         KRVStrokePath record;
+        const std::shared_ptr<pf::BezierPath> given = across(10);
         if (row.givenAsChunks)
-            record.setStrokeChunks(across(10)->toPathChunks());
+            record.setStrokeChunks(given->toPathChunks());
         else
-            record.setStrokePath(across(10));
+            record.setStrokePath(given);
         const auto draw = [&record] {
             QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
@@ -146,15 +154,15 @@ TEST(StrokePath, DrawsThePathItHoldsNow)
             return image.pixelColor(p.x(), image.height() - 1 - p.y());
         };
         EXPECT_EQ(at(draw(), {50, 10}), QColor(Qt::black)) << "the first drawing";
-        row.change(record);
+        row.change(record, *given);
         const QImage image = draw();
         EXPECT_EQ(at(image, row.lit), QColor(Qt::black));
         EXPECT_EQ(at(image, row.dark), QColor(Qt::white));
     }
 }
 
-// A record given chunks makes its path once, and its copies share it as they share any path.
-TEST(StrokePath, APathMadeFromChunksIsTheirsAndSharedByCopies)
+// A record given chunks draws them as given, and its copies share them as they share any path.
+TEST(StrokePath, ChunksGivenAreKeptAsTheyAreAndSharedByCopies)
 {
     pf::BezierPath laid = pf::BezierPath::bezierPathWithRect({0, 0, 10, 5});
     laid.moveToPoint({20, 0});
@@ -163,11 +171,8 @@ TEST(StrokePath, APathMadeFromChunksIsTheirsAndSharedByCopies)
     record.setStrokeChunks(laid.toPathChunks());
     const auto copy = record.copy();
     ASSERT_TRUE(record.hasStrokePath());
-    const std::shared_ptr<pf::BezierPath> made = record.strokePath();
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->toQPainterPath(), laid.toQPainterPath());
-    EXPECT_EQ(copy->strokePath(), made);
-    EXPECT_EQ(record.strokePath(), made) << "made once";
+    EXPECT_EQ(record.convertedStrokePath().elementCount(), laid.elementCount());
+    EXPECT_EQ(&copy->convertedStrokePath(), &record.convertedStrokePath());
 }
 
 TEST(StrokePath, KeyedFormKeepsColourAndItemsOnly)
@@ -195,7 +200,7 @@ TEST(StrokePath, KeyedFormKeepsColourAndItemsOnly)
     // Whatever the archived record held, kind, owner and path are not stored.
     EXPECT_EQ(path->strokeKind(), KRVStrokePath::HatchLineKind);
     EXPECT_FALSE(path->owner());
-    EXPECT_FALSE(path->strokePath());
+    EXPECT_FALSE(path->hasStrokePath());
 
     EXPECT_TRUE(tralm::test::plistlibAccepts(data, QStringLiteral(R"(
 objects = a['$objects']

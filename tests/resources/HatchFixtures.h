@@ -4,6 +4,7 @@
 
 #include "app/KRVDocument.h"
 #include "platform/BezierPath.h"
+#include "platform/PathChunks.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVHatchItem.h"
@@ -59,6 +60,17 @@ inline std::vector<QLineF> segmentsOf(const pf::BezierPath& path)
         path.elementAtIndex(i, from);
         path.elementAtIndex(i + 1, to);
         segments.emplace_back(from[0], to[0]);
+    }
+    return segments;
+}
+
+// The same pairs of a path as the painter takes it.
+inline std::vector<QLineF> segmentsOf(const pf::PathChunks& chunks)
+{
+    std::vector<QLineF> segments;
+    for (const pf::PathChunks::Chunk& chunk : chunks.chunks()) {
+        for (int i = 0; i + 1 < chunk.path.elementCount(); i += 2)
+            segments.emplace_back(chunk.path.elementAt(i), chunk.path.elementAt(i + 1));
     }
     return segments;
 }

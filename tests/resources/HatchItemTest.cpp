@@ -385,7 +385,7 @@ TEST(HatchItem, SymbolNameLoadsTheSymbolsSteps)
     item->setHatchKind(1);
     const auto strokes = item->hatchPathInRect({{0, 0}, {100, 100}}, nullptr);
     ASSERT_EQ(strokes.size(), 1);
-    EXPECT_FALSE(strokes[0]->strokePath()) << "steps of 0 form no lattice";
+    EXPECT_FALSE(strokes[0]->hasStrokePath()) << "steps of 0 form no lattice";
 }
 
 TEST(HatchItem, StrokePathsFollowTheKind)
@@ -400,7 +400,7 @@ TEST(HatchItem, StrokePathsFollowTheKind)
     EXPECT_EQ(lines[0]->strokeKind(), KRVStrokePath::HatchLineKind);
     EXPECT_EQ(lines[0]->dashItem(), doc.dashes->dashItemAtIndex(2));
     EXPECT_EQ(lines[0]->strokeColor(), pf::Color::redColor());
-    EXPECT_EQ(segmentsOf(*lines[1]->strokePath()).size(), 11u);
+    EXPECT_EQ(segmentsOf(lines[1]->convertedStrokePath()).size(), 11u);
 
     item->setHatchKind(1);
     item->setXAngle(45);
@@ -408,7 +408,7 @@ TEST(HatchItem, StrokePathsFollowTheKind)
     const auto refused = item->hatchPathInRect({{0, 0}, {40, 40}}, nullptr);
     ASSERT_EQ(refused.size(), 1);
     EXPECT_EQ(refused[0]->strokeKind(), KRVStrokePath::PatternHatchKind);
-    EXPECT_FALSE(refused[0]->strokePath());
+    EXPECT_FALSE(refused[0]->hasStrokePath());
 }
 
 TEST(HatchItem, ArrayFormRoundTripsAndStoredStepsWin)

@@ -497,9 +497,14 @@ TEST(ShapeScripting, AHatchSetByAScriptIsTheOneDrawn)
     const QString path = ScriptedSection::pathOf(*rect);
     const auto lines = [](const QList<std::shared_ptr<KRVStrokePath>>& strokes) {
         QList<QPainterPath> paths;
-        for (const auto& stroke : strokes)
-            paths.append(stroke && stroke->strokePath() ? stroke->strokePath()->toQPainterPath()
-                                                        : QPainterPath());
+        for (const auto& stroke : strokes) {
+            QPainterPath drawn;
+            if (stroke) {
+                for (const pf::PathChunks::Chunk& chunk : stroke->convertedStrokePath().chunks())
+                    drawn.addPath(chunk.path);
+            }
+            paths.append(drawn);
+        }
         return paths;
     };
     const auto linesOf = [&](const QString& name) {

@@ -247,7 +247,7 @@ TEST(SxfImportAreas, AnExternalHatchOfAnUnknownNameIsKeptByName)
         EXPECT_FALSE(item->symbolName());
         EXPECT_EQ(item->manager()->items().size(), 1u);
         for (const auto& path : item->hatchPathInRect(NSRect{{0, 0}, {10, 10}}, shape.get()))
-            EXPECT_TRUE(!path->strokePath() || path->strokePath()->isEmpty()) << "draws nothing";
+            EXPECT_EQ(path->convertedStrokePath().elementCount(), 0) << "draws nothing";
     }
     Drawing d;
     d.addCurves(squareWithHole());
