@@ -217,6 +217,10 @@ std::shared_ptr<KRVShape> KRVSelectManager::selectedShapeUndoerPoint(KRVPoint po
         if (shape->isUnderPoint(point, range))
             return shape;
     }
+    for (const auto& shape : *m_selectedShapes) {
+        if (shape->isHandleUnderPoint(point, range))
+            return shape;
+    }
     return nullptr;
 }
 
