@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""Escape in the Offset tool's Distance field gives the keys back to the drawing, in a real
+window on the X server in DISPLAY, with the user's own steps.
+
+Starts tralm on a document holding one red rectangle. Shift+X chooses Offset, whose Distance
+field shows in the strip under the sheet; "5" typed on the sheet goes into that field, Escape
+gives the keys back to the drawing, and X chooses the select tool: the strip no longer shows
+Offset's field (X typed into it made it "5x", and the Offset tool stayed).
+"""
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_draw_basic import open_on_red_rectangle, value_view, waited  # noqa: E402
+from window_session import (rectangle_document, tralm_running, wait_to_end,  # noqa: E402
+                            window_arguments, xdotool)
+
+
+def main():
+    args = window_arguments()
+
+    with tempfile.TemporaryDirectory() as work:
+        document, before = rectangle_document(args, work)
+
+        with tralm_running(args, document, work) as app:
+            window, _, _, _, (wx, wy) = open_on_red_rectangle(app, before[0])
+            xdotool("key", "shift+x")
+            waited("Offset's Distance field under the sheet", lambda: value_view(window, wx, wy))
+            xdotool("type", "5")
+            xdotool("key", "Escape")
+            xdotool("key", "x")
+            waited("the select tool, whose strip shows no field",
+                   lambda: value_view(window, wx, wy) is None)
+            xdotool("key", "ctrl+q")
+            wait_to_end(app, "Ctrl+Q")
+        print("Escape gave the keys back: X chose the select tool")
+
+
+if __name__ == "__main__":
+    main()
