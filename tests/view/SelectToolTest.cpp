@@ -431,15 +431,15 @@ TEST(SelectTool, APressOnACornerOfASmallPartMovesIt)
         const double right = std::max(bounds.origin.x + row.size.width, bounds.origin.x + side);
         const double bottom = std::min(bounds.origin.y, bounds.origin.y + row.size.height - side);
         const double top = std::max(bounds.origin.y + row.size.height, bounds.origin.y + side);
-        // A tenth of a pixel inside the corners.
-        const double in = 0.1 * mm / row.zoom;
+        // A press is the upper-left corner of its pixel (window y runs down): the pixel whose
+        // middle lies a tenth of a pixel inside the corner.
+        const double pixel = mm / row.zoom;
         const struct {
             const char* name;
             KRVPoint at;
-            KRVPoint outwards;
         } corners[] = {
-            {"upper left", {left + in, top - in, 0}, {-1, 1, 0}},
-            {"lower right", {right - in, bottom + in, 0}, {1, -1, 0}},
+            {"upper left", {left - 0.4 * pixel, top + 0.4 * pixel, 0}},
+            {"lower right", {right - 0.6 * pixel, bottom + 0.6 * pixel, 0}},
         };
         for (const auto& corner : corners) {
             SCOPED_TRACE(std::string(row.name) + ", " + corner.name);
@@ -483,10 +483,8 @@ TEST(SelectTool, APressOnACornerOfASmallPartMovesIt)
             EXPECT_NEAR(part->position_x(), 10, 1e-9);
             EXPECT_FALSE(shown.undo().canUndo()) << "one undo step";
 
-            // Beyond the corner squares the press is the select tool's, which lets go of the
-            // part.
-            const KRVPoint beyond{corner.at.x + 3 * in * corner.outwards.x,
-                                  corner.at.y + 3 * in * corner.outwards.y, 0};
+            // On the pixel beyond, the press is the select tool's, which lets go of the part.
+            const KRVPoint beyond{left - 0.6 * pixel, top + 0.6 * pixel, 0};
             {
                 pf::ScriptedEvents script;
                 ShownSelection::post(pf::EventType::LeftMouseUp, shown.at(beyond));
