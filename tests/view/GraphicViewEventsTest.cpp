@@ -1171,6 +1171,7 @@ TEST_F(DrawingWindow, EscapeInTheFieldOfAToolThatIsNotRunningGivesTheKeysBack)
     ASSERT_EQ(QApplication::focusWidget(), field);
     QTest::keyClick(field, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(QApplication::focusWidget(), &shown.view());
+    EXPECT_EQ(offset->offsetDistance(), 5) << "the field took its number as it let go";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::NoModifier);
     EXPECT_EQ(field->text(), QStringLiteral("5"));
 }
