@@ -10,9 +10,11 @@ Offset's field (X typed into it made it "5x", and the Offset tool stayed).
 import os
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_draw_basic import open_on_red_rectangle, value_view, waited  # noqa: E402
+from window_draw_basic import (open_on_red_rectangle, value_view, value_view_look,  # noqa: E402
+                               waited)
 from window_session import (rectangle_document, tralm_running, wait_to_end,  # noqa: E402
                             window_arguments, xdotool)
 
@@ -30,8 +32,16 @@ def main():
             xdotool("type", "5")
             xdotool("key", "Escape")
             xdotool("key", "x")
-            waited("the select tool, whose strip shows no field",
-                   lambda: value_view(window, wx, wy) is None)
+
+            # The field's cursor blinks while it has the keys: the strip is empty only when
+            # two looks a poll apart find nothing right of the tool's name.
+            def strip_empty():
+                if value_view_look(window, wx, wy):
+                    return False
+                time.sleep(0.3)
+                return value_view_look(window, wx, wy) is None
+
+            waited("the select tool, whose strip shows no field", strip_empty)
             xdotool("key", "ctrl+q")
             wait_to_end(app, "Ctrl+Q")
         print("Escape gave the keys back: X chose the select tool")

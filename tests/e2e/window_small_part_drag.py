@@ -4,8 +4,8 @@ user's own steps.
 
 Starts tralm on a drawing of the red 100 × 50 rectangle, a green part 4 × 3 mm at (-30, -30)
 and one 32 × 24 mm at (20, -60), and zooms to 50 % over the session bus (fitView), as the user
-did. For each part: a click on it selects it; a press on the corner pixel of what shows it
-selected (its upper-left corner, where the handle squares of the small part reach beyond it),
+did. For each part: selected over the bus, a press on the upper-left corner pixel of its
+handles (which on the small part reach beyond it),
 dragged 40 pixels right and 20 down, moves it, and it stays selected. Saves with Ctrl+S and
 quits, then reads the file back: both parts moved as dragged, neither resized.
 
@@ -17,8 +17,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_session as ws  # noqa: E402
-from window_draw_basic import (SheetMapping, click_at, move_to, open_on_red_rectangle,  # noqa: E402
-                               red_edges, waited)
+from window_draw_basic import move_to, waited  # noqa: E402
+from window_parts_palettes import ASIDE, sheet_shown  # noqa: E402
 
 SHEET = 'documents[1]/sections["section1"]'
 ZOOM = 0.5
@@ -41,13 +41,6 @@ def pixels_of(rgb, centre, reach, colours):
             if any(near_colour(rgb(x, y), colour) for colour in colours)]
 
 
-def sheet_mapping(rectangle):
-    """The sheet's mapping from the red rectangle, once the drawing has settled."""
-    coarse = waited("the red rectangle to settle", lambda: ws.settled(lambda b: True))
-    _, _, rgb = ws.screenshot()
-    return SheetMapping(red_edges(rgb, coarse), rectangle)
-
-
 def zoom_of(sheet):
     return 1 / sheet.mm_per_pixel / POINTS_PER_MM
 
@@ -65,23 +58,24 @@ def fit_view_at_half(tool, sheet, centre):
     ws.script(tool, "fitView", SHEET, "WithRect=(%s)" % ", ".join(f"{v:.6f}" for v in rect))
 
 
-def drag_part_by_its_corner(sheet, part):
-    """Selects the part with a click on it, presses on the upper-left corner pixel of what
-    shows it selected and drags 40 pixels right and 20 down; the pixel pressed."""
+def drag_part_by_its_corner(tool, sheet, part, index):
+    """Selects the part (over the bus: a click on it just before the press would make the
+    press the second click of a double click, which edits it), presses on the upper-left
+    corner pixel of its handles and drags 40 pixels right and 20 down; the pixel pressed."""
+    before = block(tool, index, "xOrigin")
     _, x, y, width, height = part[:5]
     centre = sheet.pixel(x + width / 2, y + height / 2)
     _, _, rgb = ws.screenshot()
     green = pixels_of(rgb, centre, 30, [GREEN])
     assert green, f"no green part drawn near {centre}"
     middle = (sum(p[0] for p in green) // len(green), sum(p[1] for p in green) // len(green))
-    click_at(*middle)
+    ws.script(tool, "replaceSelectedShapes", f"{SHEET}/blocks[{index}]")
 
-    def shown_selected():
+    def handles_shown():
         _, _, shot = ws.screenshot()
-        handles = pixels_of(shot, middle, 30, [HANDLE])
-        return pixels_of(shot, middle, 30, [HANDLE, GREEN]) if handles else None
+        return pixels_of(shot, middle, 30, [HANDLE])
 
-    shown = waited("the part's handles", shown_selected)
+    shown = waited("the part's handles", handles_shown)
     left, top = min(p[0] for p in shown), min(p[1] for p in shown)
     corner = min(shown, key=lambda p: (p[0] - left) ** 2 + (p[1] - top) ** 2)
     ws.xdotool("mousemove", "--sync", *corner)
@@ -89,15 +83,18 @@ def drag_part_by_its_corner(sheet, part):
     for step in range(1, 5):
         move_to(corner[0] + 10 * step, corner[1] + 5 * step)
     ws.xdotool("mouseup", 1)
-    moved = (middle[0] + 40, middle[1] + 20)
-    reach = max(middle[0] - left, middle[1] - top) + 4
 
-    def selected_there():
-        _, _, shot = ws.screenshot()
-        return pixels_of(shot, moved, 2, [GREEN]) and pixels_of(shot, moved, reach, [HANDLE])
+    def moved_and_selected():
+        return (block(tool, index, "xOrigin") != before
+                and block(tool, index, "scriptingIsSelected") == "true")
 
-    waited(f"the part dragged from {middle} to {moved}, still selected", selected_there)
+    waited(f"the part dragged from {middle}, still selected", moved_and_selected)
     return corner
+
+
+def block(tool, index, key):
+    """A property of the sheet's part (a block to scripts) by its place among them."""
+    return ws.script(tool, "get", f"{SHEET}/blocks[{index}]/{key}")
 
 
 def main():
@@ -112,16 +109,23 @@ def main():
         assert len(parts) == 2, before
 
         with ws.tralm_running(args, document, work) as app:
-            window, _, _, fitted, _ = open_on_red_rectangle(app, rectangle)
+            window = waited("the document window", lambda: ws.xdotool_search(app.pid))
+            for title, place in ASIDE.items():
+                panel = waited(f"the {title} panel", lambda t=title: ws.shown_window(app.pid, t))
+                ws.xdotool("windowmove", "--sync", panel, *place)
+            size = (960, 720)
+            ws.xdotool("windowsize", "--sync", window, *size)
+            ws.xdotool("windowfocus", "--sync", window)
             waited("the program's bus name", lambda: ws.bus_name_owned("org.tralm.Tralm"))
-            fit_view_at_half(tool, fitted, (0, -20))
+            fit_view_at_half(tool, sheet_shown(rectangle, size), (0, -20))
 
             def at_half():
-                shown = sheet_mapping(rectangle)
+                shown = sheet_shown(rectangle, size)
                 return shown if abs(zoom_of(shown) / ZOOM - 1) < 0.01 else None
 
             sheet = waited(f"the sheet at {ZOOM:.0%}", at_half)
-            corners = [drag_part_by_its_corner(sheet, part) for part in parts]
+            corners = [drag_part_by_its_corner(tool, sheet, part, index)
+                       for index, part in enumerate(parts, 1)]
             ws.save_and_quit(app, window, document)
 
         after = [s for s in ws.read_back(args.fixture, document) if s[0] == "KRVPart"]
