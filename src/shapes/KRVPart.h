@@ -106,6 +106,8 @@ public:
     // could change nothing.
     unsigned long nobAtInnerPoint(KRVPoint point, double side) override;
     QList<NSRect> addCursorRectWithReal(double side) override;
+    // The corner squares drawn, though no handle is found there: a press on them moves it.
+    bool isHandleUnderPoint(KRVPoint point, double side) override;
 
     // Inside the placed bounds, edges included; the range is not used.
     bool isUnderPoint(KRVPoint point, double range) override;

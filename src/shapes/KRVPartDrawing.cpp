@@ -75,6 +75,11 @@ QList<NSRect> KRVPart::addCursorRectWithReal(double)
     return {};
 }
 
+bool KRVPart::isHandleUnderPoint(KRVPoint point, double side)
+{
+    return isCornerHandleInRect(KRVRectToNSRect(realBounds()), point, side);
+}
+
 bool KRVPart::isUnderPoint(KRVPoint point, double)
 {
     return KRVPointInRect(point, realBounds());

@@ -704,6 +704,13 @@ public:
     virtual unsigned long nobAtInnerPoint(KRVPoint point, double side);
     // The first of handles 1 to 8 on the box whose square holds the point; KRVNobNone.
     static unsigned long nobInRect(NSRect box, KRVPoint point, double side);
+    // Whether the point lies on a handle square drawn for the selected shape. A press there
+    // takes the shape as pressed: on a shape smaller than its handles they reach beyond what
+    // isUnderPoint finds. Here, where a handle is found (the handles are the squares drawn).
+    virtual bool isHandleUnderPoint(KRVPoint point, double side);
+    // Whether the point lies on one of the squares of handles 1 to 4 on the box, the ones
+    // drawHandlesWithReal draws in the base.
+    static bool isCornerHandleInRect(NSRect box, KRVPoint point, double side);
     // The eight handle squares on the real bounds in display coordinates, in handle order.
     virtual QList<NSRect> addCursorRectWithReal(double side);
     // The eight squares on the box, each mapped by the transform when given, then converted to

@@ -21,6 +21,22 @@ constexpr std::array<HandleSquare, 8> handleSquares{
     KRVHandleRectAtMaxXMinY, KRVHandleRectAtMidXMaxY, KRVHandleRectAtMinXMidY,
     KRVHandleRectAtMaxXMidY, KRVHandleRectAtMidXMinY};
 
+// Handles 1 to 4, the corners.
+constexpr std::size_t cornerHandleCount = 4;
+
+// The number of the first of the first count handles whose square holds the point;
+// KRVNobNone.
+unsigned long handleSquareHolding(NSRect box, KRVPoint point, double side, std::size_t count)
+{
+    const auto sideF = static_cast<float>(side);
+    const NSPoint p{point.x, point.y};
+    for (std::size_t i = 0; i < count; ++i) {
+        if (KRVNSPointInNSRect(p, handleSquares[i](sideF, box)))
+            return i + 1;
+    }
+    return KRVNobNone;
+}
+
 void fillHandleSquares(NSRect box, double side, std::size_t count)
 {
     const auto sideF = static_cast<float>(side);
@@ -35,7 +51,7 @@ void KRVShape::drawHandlesWithReal(double side)
     if (!visible() || shapeCondition() == KRVShapeConditionEditing)
         return;
     KRVHandleColor().setFill();
-    fillHandleSquares(KRVRectToNSRect(realBounds()), side, 4);
+    fillHandleSquares(KRVRectToNSRect(realBounds()), side, cornerHandleCount);
 }
 
 void KRVShape::drawHandlesInRect(NSRect box, const pf::Color& color, double side)
@@ -51,13 +67,17 @@ unsigned long KRVShape::nobAtInnerPoint(KRVPoint point, double side)
 
 unsigned long KRVShape::nobInRect(NSRect box, KRVPoint point, double side)
 {
-    const auto sideF = static_cast<float>(side);
-    const NSPoint p{point.x, point.y};
-    for (std::size_t i = 0; i < handleSquares.size(); ++i) {
-        if (KRVNSPointInNSRect(p, handleSquares[i](sideF, box)))
-            return i + 1;
-    }
-    return KRVNobNone;
+    return handleSquareHolding(box, point, side, handleSquares.size());
+}
+
+bool KRVShape::isHandleUnderPoint(KRVPoint point, double side)
+{
+    return nobAtInnerPoint(point, side) != KRVNobNone;
+}
+
+bool KRVShape::isCornerHandleInRect(NSRect box, KRVPoint point, double side)
+{
+    return handleSquareHolding(box, point, side, cornerHandleCount) != KRVNobNone;
 }
 
 QList<NSRect> KRVShape::addCursorRectWithReal(double side)

@@ -217,6 +217,20 @@ std::shared_ptr<KRVShape> KRVSelectManager::selectedShapeUndoerPoint(KRVPoint po
         if (shape->isUnderPoint(point, range))
             return shape;
     }
+    // A window point is the upper-left corner of the pixel pressed: on an outer pixel of the
+    // handles, which they only partly cover, it lies just outside them. They are looked for
+    // under the middle of that pixel, which shows them or not.
+    const std::shared_ptr<KRVSectionItem> section = m_view ? m_view->sectionItem() : nullptr;
+    const double halfPixel = section ? 0.5 * real / section->scaleFactor() : 0;
+    const NSPoint pressed =
+        section ? section->convertPointToDisplayFromInner(point) : NSPoint{point.x, point.y};
+    const KRVPoint middle = section ? section->convertPointToInnerFromDisplay(KRVMakePoint(
+                                          pressed.x + halfPixel, pressed.y - halfPixel))
+                                    : point;
+    for (const auto& shape : *m_selectedShapes) {
+        if (shape->isHandleUnderPoint(middle, range))
+            return shape;
+    }
     return nullptr;
 }
 

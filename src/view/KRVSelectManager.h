@@ -100,7 +100,9 @@ public:
     // (section coordinates) into the current graphics context, through the section's display
     // transform.
     void drawNobOfSelectedShapesInRect(KRVRect rect, double real) const;
-    // The first selected shape under the point (section coordinates).
+    // The first selected shape under the point (section coordinates); failing that, the first
+    // whose drawn handles are under it, which on a shape smaller than its handles reach beyond
+    // the shape: a press anywhere on what shows selected takes the shape.
     std::shared_ptr<KRVShape> selectedShapeUndoerPoint(KRVPoint point, double real) const;
     bool isSelectedShapesUnderPoint(KRVPoint point, double real) const;
     // The first selected shape with a part under the point fills the record.

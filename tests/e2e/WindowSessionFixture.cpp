@@ -161,6 +161,10 @@
 //                                             a part of one of two part items, a text area
 //                                             and a placed picture for the edit palettes,
 //                                             and their values read back
+//   tralm_window_session_fixture write-small-parts FILE
+//                                             the red 100 × 50 rectangle at the origin and
+//                                             green parts of 4 × 3 at (-30, -30) and of
+//                                             32 × 24 at (20, -60)
 //   tralm_window_session_fixture write-flange FILE
 //                                             a flange in red: a plate 200 × 120 about the
 //                                             origin whose corners are rounded to 10 as chords
@@ -255,6 +259,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -892,6 +897,36 @@ int writePartsTextsDocument(const QString& path)
         return fail(error);
     image->setRectangle({{60, -50, 0}, {20, 10}});
     addToSheet(section, image, pf::Color(0, 0, 0));
+    return saveDocument(*document, path);
+}
+
+// The red rectangle and two green parts, a small and a large one, for dragging by a corner.
+int writeSmallPartsDocument(const QString& path)
+{
+    std::shared_ptr<KRVSectionItem> section;
+    const auto document = newDocument(section);
+    if (!document)
+        return 1;
+    addRectangle(section, {{0, 0, 0}, {100, 50}}, pf::Color(1, 0, 0));
+    const pf::Color green(0, 0.8, 0);
+    for (const auto& [name, size, at] :
+         {std::tuple{"small", KRVSize{4, 3}, KRVPoint{-30, -30, 0}},
+          std::tuple{"large", KRVSize{32, 24}, KRVPoint{20, -60, 0}}}) {
+        auto bar = std::make_shared<KRVRectangle>();
+        bar->setIsChild(true);
+        bar->setRectangle({{0, 0, 0}, size});
+        bar->setFillColor(green);
+        bar->setStrokeColor(green);
+        auto item = std::make_shared<KRVPartItem>();
+        item->setPartName(QString::fromLatin1(name));
+        item->addShape(bar);
+        document->generalManager()->partItemManager()->addPartItem(item);
+        auto part = std::make_shared<KRVPart>();
+        part->setPartItem(item);
+        part->setPosition_x(at.x);
+        part->setPosition_y(at.y);
+        addToSheet(section, part, green);
+    }
     return saveDocument(*document, path);
 }
 
@@ -1551,6 +1586,7 @@ int main(int argc, char* argv[])
         {"write-inspector", writeInspectorDocument},
         {"write-grid", writeGridDocument},
         {"write-parts-texts", writePartsTextsDocument},
+        {"write-small-parts", writeSmallPartsDocument},
         {"read-parts-texts", readPartsTextsDocument},
         {"read", [](const QString& path) { return readDocument(path, false); }},
         {"read-groups", [](const QString& path) { return readDocument(path, true); }},

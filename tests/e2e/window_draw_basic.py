@@ -165,30 +165,33 @@ def ink_near(x, y, reach=3):
                for dy in range(-reach, reach + 1))
 
 
-def value_view(window, wx, wy):
-    """The current tool's value view as drawn: (its upper-left corner, its pixels). It is the
-    first thing drawn right of the tool's name in the window's bottom strip, under the sheet's
-    scroll bar; None before it shows (the strip holds only the name then). It is read once the
-    screen holds still (still), so that a window caught halfway through its repainting does
-    not count."""
+def value_view_look(window, wx, wy, shot=None):
+    """One look at the window's bottom strip, under the sheet's scroll bar, in shot (a
+    screenshot; a new one when None): the first thing drawn right of the tool's name (its
+    upper-left corner) and the strip's pixels there; None while the strip holds only the
+    name."""
     geometry = xdotool("getwindowgeometry", window)
     size = [line for line in geometry.splitlines() if "Geometry:" in line][0]
     bottom = wy + int(size.split()[-1].split("x")[1])
+    _, _, rgb = shot or screenshot()
+    background = rgb(wx + 230, bottom - 3)
+    top = bottom - 3
+    while top > wy and rgb(wx + 230, top - 1) == background:
+        top -= 1
+    columns = [[rgb(x, y) for y in range(top, bottom)] for x in range(wx + 236, wx + 700)]
+    for i, column in enumerate(columns):
+        drawn = [j for j, pixel in enumerate(column) if pixel != background]
+        if drawn:
+            return (wx + 236 + i, top + min(drawn)), columns
+    return None
 
-    def look(shot):
-        _, _, rgb = shot
-        background = rgb(wx + 230, bottom - 3)
-        top = bottom - 3
-        while top > wy and rgb(wx + 230, top - 1) == background:
-            top -= 1
-        columns = [[rgb(x, y) for y in range(top, bottom)] for x in range(wx + 236, wx + 700)]
-        for i, column in enumerate(columns):
-            drawn = [j for j, pixel in enumerate(column) if pixel != background]
-            if drawn:
-                return (wx + 236 + i, top + min(drawn)), columns
-        return None
 
-    found = still(look)
+def value_view(window, wx, wy):
+    """The current tool's value view as drawn: (its upper-left corner, its pixels). It is the
+    first thing drawn right of the tool's name in the window's bottom strip; None before it
+    shows (the strip holds only the name then). It is read once the screen holds still
+    (still), so that a window caught halfway through its repainting does not count."""
+    found = still(lambda shot: value_view_look(window, wx, wy, shot))
     return found[0] if found else None
 
 

@@ -1158,6 +1158,24 @@ TEST_F(DrawingWindow, ANumberTypedBeforeTheClicksGoesToTheFieldOfToolsThatNeedIt
     }
 }
 
+// Regression: with the Offset tool chosen and "5" typed, Escape left the keys in the Distance
+// field, and X (the select tool's key) went on typing into it: "5x". Escape gives the keys
+// back to the drawing, as it does by ending a running tool.
+TEST_F(DrawingWindow, EscapeInTheFieldOfAToolThatIsNotRunningGivesTheKeysBack)
+{
+    const auto offset = std::make_shared<KRVOffsetTransformateCommand>();
+    use(offset);
+    KRVRealTextField* field = panel().fieldForKey(QStringLiteral("offsetDistance"));
+    ASSERT_TRUE(field);
+    QTest::keyClick(&shown.view(), Qt::Key_5, Qt::NoModifier);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &shown.view());
+    EXPECT_EQ(offset->offsetDistance(), 5) << "the field took its number as it let go";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("5"));
+}
+
 // Regression: Ctrl+Z while a polyline was being drawn took back the step before it with the
 // figure still following the mouse, and as the tool records no steps meanwhile, that step's
 // Redo was lost. The figure is dropped first, then the step taken back, and Redo brings it

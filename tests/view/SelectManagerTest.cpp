@@ -51,6 +51,7 @@ public:
         return hit;
     }
     void drawHandlesWithReal(double side) override { handleSides.push_back(side); }
+    bool isHandleUnderPoint(KRVPoint, double) override { return onHandle; }
     bool snappedPointAtRect(KRVRect rect, quint64, KRVSnapReceiver&) override
     {
         snapRects.push_back(rect);
@@ -58,6 +59,7 @@ public:
     }
 
     bool hit = false;
+    bool onHandle = false;
     int tag = 0;
     std::vector<double> ranges;
     std::vector<double> handleSides;
@@ -313,7 +315,12 @@ TEST_F(Selection, HitsReachSixScreenPointsAtTheViewsScale)
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[1].toMap().value(QStringLiteral("ratio")), 3);
 
+    // A shape under the point comes before one whose handles are.
+    a->onHandle = true;
+    EXPECT_EQ(selection.selectedShapeUndoerPoint({5, 5, 0}, 100), b);
     b->hit = c->hit = false;
+    EXPECT_EQ(selection.selectedShapeUndoerPoint({5, 5, 0}, 100), a) << "on its handles";
+    a->onHandle = false;
     EXPECT_FALSE(selection.isSelectedShapesUnderPoint({5, 5, 0}, 100));
     records.clear();
     EXPECT_FALSE(selection.selectElementInRect({{0, 0, 0}, {50, 10}}, nullptr, &view, records));

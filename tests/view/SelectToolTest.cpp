@@ -407,49 +407,93 @@ TEST(SelectTool, AClickOnAKnobWithoutMovingChangesNothing)
 
 // Regression: a tree part 23 pixels across, selected at 90 %, did not move when dragged: the
 // press landed on a corner square of its bounds, taken for a resize handle, and a part has
-// nothing a handle resizes (it is sized through its ratios).
+// nothing a handle resizes (it is sized through its ratios). And a part 4 × 3 mm at 50 % did
+// not move from the corner of its handles, which reach beyond it: the press fell outside the
+// part and went to the select tool, which dropped the selection.
 TEST(SelectTool, APressOnACornerOfASmallPartMovesIt)
 {
-    const double zoom = 0.9;
-    ShownSelection shown(zoom);
-    auto tree = std::make_shared<KRVRectangle>();
-    tree->setIsChild(true);
-    tree->setRectangle({{0, 0, 0}, {9, 9}});
-    auto item = std::make_shared<KRVPartItem>();
-    item->setPartName(QStringLiteral("tree"));
-    item->addShape(tree);
-    auto part = std::make_shared<KRVPart>();
-    part->setLayerItem(shown.layers[0]);
-    part->setSectionItem(shown.section);
-    {
-        const pf::UndoRegistrationPause pause(&shown.undo());
-        part->setPartItem(item);
-        part->setPosition_x(10);
-        part->setPosition_y(20);
-        part->makeRealBounds();
-    }
-    shown.section->addShapes({part});
-    shown.selection().replaceSelectedShapes({part});
-    shown.view().resetCursorRects();
-    EXPECT_TRUE(shown.view().cursorRects().isEmpty()) << "no resize cursor over its corners";
-
-    const KRVPoint corner{10.5, 28.5, 0}; // half a millimetre inside the upper-left corner
+    const struct {
+        const char* name;
+        double zoom;
+        KRVSize size;
+    } rows[] = {
+        {"4 x 3 mm at 50 %", 0.5, {4, 3}},     {"4 x 3 mm at 90 %", 0.9, {4, 3}},
+        {"9 mm square at 90 %", 0.9, {9, 9}},  {"32 x 24 mm at 50 %", 0.5, {32, 24}},
+        {"32 x 24 mm at 90 %", 0.9, {32, 24}}, {"1 mm square at 25 %", 0.25, {1, 1}},
+    };
     const double mm = 25.4 / 72;
-    {
-        pf::ScriptedEvents script;
-        ShownSelection::post(pf::EventType::LeftMouseDragged, shown.at(corner) + QPointF(9, -4));
-        ShownSelection::post(pf::EventType::LeftMouseDragged, shown.at(corner) + QPointF(18, -9));
-        ShownSelection::post(pf::EventType::LeftMouseUp, shown.at(corner) + QPointF(18, -9));
-        shown.view().mouseDownWithSelectTool(shown.press(corner));
+    for (const auto& row : rows) {
+        // The outer corners of what shows selected: the part and its corner squares, which
+        // lie inside its bounds against the corners.
+        const double side = 6 * mm / row.zoom;
+        const KRVRect bounds{{10, 20, 0}, row.size};
+        const double left = std::min(bounds.origin.x, bounds.origin.x + row.size.width - side);
+        const double right = std::max(bounds.origin.x + row.size.width, bounds.origin.x + side);
+        const double bottom = std::min(bounds.origin.y, bounds.origin.y + row.size.height - side);
+        const double top = std::max(bounds.origin.y + row.size.height, bounds.origin.y + side);
+        // A press is the upper-left corner of its pixel (window y runs down): the pixel whose
+        // middle lies a tenth of a pixel inside the corner.
+        const double pixel = mm / row.zoom;
+        const struct {
+            const char* name;
+            KRVPoint at;
+        } corners[] = {
+            {"upper left", {left - 0.4 * pixel, top + 0.4 * pixel, 0}},
+            {"lower right", {right - 0.6 * pixel, bottom + 0.6 * pixel, 0}},
+        };
+        for (const auto& corner : corners) {
+            SCOPED_TRACE(std::string(row.name) + ", " + corner.name);
+            ShownSelection shown(row.zoom);
+            auto tree = std::make_shared<KRVRectangle>();
+            tree->setIsChild(true);
+            tree->setRectangle({{0, 0, 0}, row.size});
+            auto item = std::make_shared<KRVPartItem>();
+            item->setPartName(QStringLiteral("tree"));
+            item->addShape(tree);
+            auto part = std::make_shared<KRVPart>();
+            part->setLayerItem(shown.layers[0]);
+            part->setSectionItem(shown.section);
+            {
+                const pf::UndoRegistrationPause pause(&shown.undo());
+                part->setPartItem(item);
+                part->setPosition_x(bounds.origin.x);
+                part->setPosition_y(bounds.origin.y);
+                part->makeRealBounds();
+            }
+            shown.section->addShapes({part});
+            shown.selection().replaceSelectedShapes({part});
+            shown.view().resetCursorRects();
+            EXPECT_TRUE(shown.view().cursorRects().isEmpty()) << "no resize cursor on its corners";
+            {
+                pf::ScriptedEvents script;
+                ShownSelection::post(pf::EventType::LeftMouseDragged,
+                                     shown.at(corner.at) + QPointF(9, -4));
+                ShownSelection::post(pf::EventType::LeftMouseDragged,
+                                     shown.at(corner.at) + QPointF(18, -9));
+                ShownSelection::post(pf::EventType::LeftMouseUp,
+                                     shown.at(corner.at) + QPointF(18, -9));
+                shown.view().mouseDownWithSelectTool(shown.press(corner.at));
+            }
+            EXPECT_NEAR(part->position_x(), 10 + 18 / row.zoom * mm, 1e-3);
+            EXPECT_NEAR(part->position_y(), 20 + 9 / row.zoom * mm, 1e-3); // window y runs down
+            EXPECT_EQ(part->ratio_x(), 1.0f) << "moved, not resized";
+            EXPECT_TRUE(shown.selection().isSelectedForShape(part.get()));
+            shown.undo().endEventGroup();
+            shown.undo().undo();
+            EXPECT_NEAR(part->position_x(), 10, 1e-9);
+            EXPECT_FALSE(shown.undo().canUndo()) << "one undo step";
+
+            // On the pixel beyond, the press is the select tool's, which lets go of the part.
+            const KRVPoint beyond{left - 0.6 * pixel, top + 0.6 * pixel, 0};
+            {
+                pf::ScriptedEvents script;
+                ShownSelection::post(pf::EventType::LeftMouseUp, shown.at(beyond));
+                shown.view().mouseDownWithSelectTool(shown.press(beyond));
+            }
+            EXPECT_NEAR(part->position_x(), 10, 1e-9);
+            EXPECT_FALSE(shown.selection().isSelectedForShape(part.get()));
+        }
     }
-    EXPECT_NEAR(part->position_x(), 10 + 18 / zoom * mm, 1e-3);
-    EXPECT_NEAR(part->position_y(), 20 + 9 / zoom * mm, 1e-3); // window y runs down
-    EXPECT_EQ(part->ratio_x(), 1.0f) << "moved, not resized";
-    EXPECT_TRUE(shown.selection().isSelectedForShape(part.get()));
-    shown.undo().endEventGroup();
-    shown.undo().undo();
-    EXPECT_NEAR(part->position_x(), 10, 1e-9);
-    EXPECT_FALSE(shown.undo().canUndo()) << "one undo step";
 }
 
 TEST(SelectTool, APressOffTheSelectionGoesToTheSelectTool)

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 
 KRVCommandBox::KRVCommandBox(QWidget* parent) : QWidget(parent)
@@ -64,4 +65,14 @@ void KRVCommandBox::setCommandView(QWidget* view, const QString& commandName)
                              ? QString()
                              : pf::StringTable::localizedString(
                                    commandName, QStringLiteral("LocalizableCommandName")));
+}
+
+void KRVCommandBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        KRVCommandViewController::sharedCommandViewController().returnFocusToGraphicView();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

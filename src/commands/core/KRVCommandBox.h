@@ -26,6 +26,10 @@ public:
     // Where views taken out of a box are kept.
     void setViewKeeper(QWidget* keeper) { m_keeper = keeper; }
 
+protected:
+    // Escape, which a field of the view lets pass, gives the keys back to the drawing.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* m_box = nullptr;
     QLabel* m_textField = nullptr;

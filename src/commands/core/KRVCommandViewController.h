@@ -129,6 +129,10 @@ public:
     // When a field of the current view has the keyboard focus, it goes back to the graphic
     // view: typing into the tool's fields ends with the tool's run.
     void returnFocusToView(QWidget* graphicView);
+    // The same for the graphic view the views work for: Escape in a field of a tool that is
+    // not running (one that takes its number before it runs) gives the keys back to the
+    // drawing, as Escape does by ending a running tool.
+    void returnFocusToGraphicView() { returnFocusToView(m_graphicView); }
 
     // The eyedropper's switches the twelve check boxes show and set; none disables them.
     void setEyedropperSwitches(KRVEyedropperSwitches* switches);

@@ -38,12 +38,14 @@ KRVCreationLoop::Hooks KRVReferencePlacement::hooks(KRVCommand& command, KRVDraw
             command.keyDown(key, view);
         return KRVCreationLoop::Step::Continue;
     };
-    hooks.leftMouseDown = [](const pf::Event&, KRVPoint) {
+    hooks.leftMouseDown = [this](const pf::Event&, KRVPoint) {
+        m_pressed = true;
         return KRVCreationLoop::Step::Continue;
     };
     hooks.leftMouseUp = [this](const pf::Event&, KRVPoint point) {
-        // A click before the figure has followed the mouse does not drop it.
-        if (!m_placed)
+        // Any click drops the figure, the mouse moved or not; only a release whose press came
+        // before placing began (the figure never having followed the mouse) does not.
+        if (!m_placed && !m_pressed)
             return KRVCreationLoop::Step::Continue;
         m_last = point;
         lay();

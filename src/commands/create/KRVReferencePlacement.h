@@ -12,7 +12,7 @@ class KRVDrawingView;
 
 // A figure of a given size that hangs on the mouse by one of the nine reference positions of
 // its bounds (KRVCommand::changeRectByIndex, the centre first): Tab steps to the next, and
-// the release of a click after the first move drops it at the mouse. Until the first move it
+// a click drops it at the mouse, whether the mouse has moved or not. Until the first move it
 // hangs from the point placing began at.
 class KRVReferencePlacement {
 public:
@@ -39,4 +39,5 @@ private:
     KRVPoint m_last;
     quint32 m_index = 0;
     bool m_placed = false;
+    bool m_pressed = false;
 };

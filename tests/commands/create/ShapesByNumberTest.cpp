@@ -70,10 +70,15 @@ TEST(ShapesByNumberTest, TheRectangleHangsByItsReferencePosition)
              doc.click({200, 300, 0});
          },
          {100, 275, 0}},
-        {"a click before any move does not drop it",
+        // Regression: a click before any move did nothing, nor did a second one.
+        {"a click before any move drops it there",
          [](CreationDocument& doc) {
-             doc.click({0, 0, 0});
-             doc.move({200, 300, 0});
+             doc.click({200, 300, 0});
+         },
+         {150, 275, 0}},
+        {"a release whose press came before placing does not drop it",
+         [](CreationDocument& doc) {
+             doc.queue(EventType::LeftMouseUp, {0, 0, 0});
              doc.click({200, 300, 0});
          },
          {150, 275, 0}},
