@@ -18,6 +18,7 @@
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
+#include "ui/controls/KRVRealTextField.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -116,7 +117,8 @@ void KRVTabViewItem::upDateScaleField()
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (m_scrollView && section)
-        m_scrollView->scaleField()->setText(QString::asprintf("S=1/%.0f", section->scaleFactor()));
+        m_scrollView->scaleField()->setText(QStringLiteral("S=1/") +
+                                            KRVRealTextField::numberText(section->scaleFactor()));
 }
 
 void KRVTabViewItem::refreshGraphicView()

@@ -71,8 +71,9 @@ public:
     // The tab's scroll view; none before setUpViewWithTabView.
     KRVScrollView* scrollView() const;
     // The zoom in the zoom field as "%.2f%%" of the zoom × 100 (the field wide enough for the
-    // text at the zoom's limits); the section's scale in the scale field as "S=1/%.0f" of its
-    // scale factor. Nothing without a scroll view.
+    // text at the zoom's limits); the section's scale in the scale field as "S=1/" and its
+    // scale factor as the Sections sheet's number field shows it (S=1/0.5 for 1 : 0.5, never
+    // rounded to a whole number). Nothing without a scroll view.
     void upDateZoomField();
     void upDateScaleField();
     // The scale field and the rulers follow the section's new coordinates.
