@@ -90,6 +90,17 @@ void KRVTabViewItem::viewportDidResize()
         fitViewToPaper();
 }
 
+void KRVTabViewItem::scrollViewBy(NSSize distance)
+{
+    if (!m_scrollView)
+        return;
+    KRVClipView& clip = m_scrollView->clipView();
+    const NSPoint origin = clip.boundsOrigin();
+    clip.setBoundsOrigin({origin.x + distance.width, origin.y + distance.height});
+    m_scrollView->updateScrollBars();
+    refreshGraphicView();
+}
+
 KRVScrollView* KRVTabViewItem::scrollView() const
 {
     return m_scrollView;

@@ -68,6 +68,9 @@ public:
     // fitted as its size changes (the window laid out, shown, resized, rulers shown), except
     // while a shape is edited in place. False without a view or a paper.
     bool fitViewToPaper();
+    // Scrolls the view by the distance (display points): what it showed moved by that much
+    // shows where it was. Nothing without a view.
+    void scrollViewBy(NSSize distance);
     // The tab's scroll view; none before setUpViewWithTabView.
     KRVScrollView* scrollView() const;
     // The zoom in the zoom field as "%.2f%%" of the zoom × 100 (the field wide enough for the
