@@ -13,12 +13,12 @@ and Height read "???".
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_session as ws  # noqa: E402
-from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in  # noqa: E402
-from window_draw_basic import click_at, is_white, move_to, red_rectangle_on_the_bus, waited  # noqa: E402,E501
+from accessible_tree import Tree  # noqa: E402
+from window_draw_basic import (click_at, is_white, move_to,  # noqa: E402
+                               red_rectangle_read_aloud, waited)
 from window_draw_by_numbers import answer_palette  # noqa: E402
 from window_draw_polylines import drag  # noqa: E402
 from window_inspector import PANEL  # noqa: E402
@@ -47,54 +47,50 @@ def drop_circle(app, window, size, at):
 def main():
     args = ws.script_arguments()
     tool = args.tralm_script
-    with tempfile.TemporaryDirectory() as session:
-        keep_in(session)
-        with tempfile.TemporaryDirectory() as work, \
-                red_rectangle_on_the_bus(args, work, **TRALM_ACCESSIBLE) as \
-                (app, _, window, coarse, rgb, _):
-            panel = waited("the inspector", lambda: ws.shown_window(app.pid, "Inspector"))
-            ws.xdotool("windowmove", "--sync", panel, *PANEL)
-            ws.xdotool("windowraise", window)
-            ws.xdotool("windowfocus", "--sync", window)
+    with red_rectangle_read_aloud(args) as (app, _, window, coarse, rgb, _):
+        panel = waited("the inspector", lambda: ws.shown_window(app.pid, "Inspector"))
+        ws.xdotool("windowmove", "--sync", panel, *PANEL)
+        ws.xdotool("windowraise", window)
+        ws.xdotool("windowfocus", "--sync", window)
 
-            # Empty paper below the red rectangle: where the circles drop, and the corners of
-            # the rectangle dragged round the first two.
-            first, second, third = ((coarse[0] + dx, coarse[3] + 90) for dx in (40, 200, 360))
-            corner_a = (first[0] - 80, first[1] - 60)
-            corner_b = (second[0] + 80, second[1] + 60)
-            for point in (first, second, third, corner_a, corner_b):
-                assert is_white(rgb, *point, reach=8), f"{point} is not on empty paper"
-            click_at(corner_a[0], corner_a[1])
+        # Empty paper below the red rectangle: where the circles drop, and the corners of
+        # the rectangle dragged round the first two.
+        first, second, third = ((coarse[0] + dx, coarse[3] + 90) for dx in (40, 200, 360))
+        corner_a = (first[0] - 80, first[1] - 60)
+        corner_b = (second[0] + 80, second[1] + 60)
+        for point in (first, second, third, corner_a, corner_b):
+            assert is_white(rgb, *point, reach=8), f"{point} is not on empty paper"
+        click_at(corner_a[0], corner_a[1])
 
-            drop_circle(app, window, 6, first)
-            waited("the first circle", lambda: ws.script(tool, "count", f"{SHEET}/circles") == "1")
-            drop_circle(app, window, 6, second)
-            waited("the second circle",
-                   lambda: ws.script(tool, "count", f"{SHEET}/circles") == "2")
+        drop_circle(app, window, 6, first)
+        waited("the first circle", lambda: ws.script(tool, "count", f"{SHEET}/circles") == "1")
+        drop_circle(app, window, 6, second)
+        waited("the second circle",
+               lambda: ws.script(tool, "count", f"{SHEET}/circles") == "2")
 
-            ws.xdotool("key", "x")
-            drag(corner_a, corner_b)
-            waited("the two circles selected",
-                   lambda: ws.script(tool, "count", f"{SHEET}/selectedShapes") == "2")
-            tree = Tree()
-            shown = waited("the inspector to show the two circles",
-                           lambda: (lambda s: s if s and s != ("", "") else None)(
-                               sizes_shown(tree)))
-            assert shown == ("6", "6"), f"two circles of diameter 6 show {shown}"
+        ws.xdotool("key", "x")
+        drag(corner_a, corner_b)
+        waited("the two circles selected",
+               lambda: ws.script(tool, "count", f"{SHEET}/selectedShapes") == "2")
+        tree = Tree()
+        shown = waited("the inspector to show the two circles",
+                       lambda: (lambda s: s if s and s != ("", "") else None)(
+                           sizes_shown(tree)))
+        assert shown == ("6", "6"), f"two circles of diameter 6 show {shown}"
 
-            # A third circle, of 7, selected with them: their sizes differ now.
-            drop_circle(app, window, 7, third)
-            waited("the third circle",
-                   lambda: ws.script(tool, "count", f"{SHEET}/circles") == "3")
-            ws.xdotool("key", "x")
-            drag(corner_a, (third[0] + 80, third[1] + 60))
-            waited("the three circles selected",
-                   lambda: ws.script(tool, "count", f"{SHEET}/selectedShapes") == "3")
-            mixed = waited("the inspector to show the three circles",
-                           lambda: (lambda s: s if s and s[0] != "6" else None)(
-                               sizes_shown(tree)))
-            assert mixed == ("???", "???"), f"circles of 6 and 7 show {mixed}"
-            print(f"inspector sizes shared passed: {shown}, then {mixed}")
+        # A third circle, of 7, selected with them: their sizes differ now.
+        drop_circle(app, window, 7, third)
+        waited("the third circle",
+               lambda: ws.script(tool, "count", f"{SHEET}/circles") == "3")
+        ws.xdotool("key", "x")
+        drag(corner_a, (third[0] + 80, third[1] + 60))
+        waited("the three circles selected",
+               lambda: ws.script(tool, "count", f"{SHEET}/selectedShapes") == "3")
+        mixed = waited("the inspector to show the three circles",
+                       lambda: (lambda s: s if s and s[0] != "6" else None)(
+                           sizes_shown(tree)))
+        assert mixed == ("???", "???"), f"circles of 6 and 7 show {mixed}"
+        print(f"inspector sizes shared passed: {shown}, then {mixed}")
 
 
 if __name__ == "__main__":

@@ -21,8 +21,8 @@ from window_draw_basic import click_at, red_edges, waited  # noqa: E402
 from window_draw_polylines import drag  # noqa: E402
 from window_edit_vertexes import double_click  # noqa: E402
 from window_exchange import on_screen  # noqa: E402
-from window_session import (file_state, run, screenshot, selected_section_tab, settled,  # noqa: E402
-                            tralm_running, xdotool)
+from window_session import (file_state, run, screenshot,  # noqa: E402
+                            selected_section_tab, settled, tralm_running, xdotool)
 
 DRAG = (120, 60)
 

@@ -13,70 +13,60 @@ still holds the text and no group.
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_session as ws  # noqa: E402
-from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in  # noqa: E402
-from window_draw_basic import click_at, is_white, move_to, red_rectangle_on_the_bus, waited  # noqa: E402,E501
+from accessible_tree import Tree  # noqa: E402
+from window_draw_basic import click_at, is_white, red_rectangle_read_aloud, waited  # noqa: E402
 from window_draw_polylines import drag  # noqa: E402
-from window_letters_markers import in_palette, keys  # noqa: E402
+from window_inspector_hatch import SHEET, place_text  # noqa: E402
+from window_letters_markers import keys  # noqa: E402
 
-SHEET = 'documents[1]/sections["section1"]'
 ITEM = "Text to Letters"
 
 
 def main():
     args = ws.script_arguments()
     tool = args.tralm_script
-    with tempfile.TemporaryDirectory() as session:
-        keep_in(session)
-        with tempfile.TemporaryDirectory() as work, \
-                red_rectangle_on_the_bus(args, work, **TRALM_ACCESSIBLE) as \
-                (app, _, window, coarse, rgb, (wx, wy)):
-            ws.xdotool("windowraise", window)
-            ws.xdotool("windowfocus", "--sync", window)
-            # Empty paper below the red rectangle: the text, and the corners of the rectangle
-            # dragged round it.
-            text_start = (coarse[0] + 60, coarse[3] + 60)
-            text_at = (coarse[0] + 100, coarse[3] + 80)
-            corner_a = (text_at[0] - 60, text_at[1] - 50)
-            corner_b = (text_at[0] + 160, text_at[1] + 50)
-            for point in (text_start, text_at, corner_a, corner_b):
-                assert is_white(rgb, *point, reach=8), f"{point} is not on empty paper"
+    with red_rectangle_read_aloud(args) as (app, _, window, coarse, rgb, (wx, wy)):
+        ws.xdotool("windowraise", window)
+        ws.xdotool("windowfocus", "--sync", window)
+        # Empty paper below the red rectangle: the text, and the corners of the rectangle
+        # dragged round it.
+        text_start = (coarse[0] + 60, coarse[3] + 60)
+        text_at = (coarse[0] + 100, coarse[3] + 80)
+        corner_a = (text_at[0] - 60, text_at[1] - 50)
+        corner_b = (text_at[0] + 160, text_at[1] + 50)
+        for point in (text_start, text_at, corner_a, corner_b):
+            assert is_white(rgb, *point, reach=8), f"{point} is not on empty paper"
 
-            keys("s")
-            in_palette(app, window, text_start, lambda: (
-                keys("ctrl+a"), ws.xdotool("type", "ABC"), keys("Return")))
-            move_to(text_at[0] - 10, text_at[1])
-            click_at(*text_at)
-            waited("the text placed", lambda: ws.script(tool, "count", f"{SHEET}/strings") == "1")
+        place_text(app, window, tool, text_start, text_at)
 
-            keys("x")
-            drag(corner_a, corner_b)
-            waited("the text selected alone",
-                   lambda: ws.script(tool, "count", f"{SHEET}/selectedShapes") == "1")
+        keys("x")
+        drag(corner_a, corner_b)
+        waited("the text selected alone",
+               lambda: ws.script(tool, "count", f"{SHEET}/selectedShapes") == "1")
 
-            ws.xdotool("windowraise", window)
-            titles = waited("the menu bar's titles", lambda: [
-                t for t in [ws.menu_titles(ws.screenshot(), 1200)] if len(t) >= 5])
-            modify = titles[0][-5]
-            before_menu = ws.shown_windows(app.pid)
-            click_at(wx + (modify[0] + modify[1]) // 2, wy + 9)
-            waited("the Modify menu to open", lambda: ws.shown_windows(app.pid) - before_menu)
-            keys("Up", "Up", "Right")
-            tree = Tree()
-            item = waited(f"the item {ITEM!r} on the accessibility bus",
-                          lambda: tree.find_anywhere("menu item", ITEM))
-            waited(f"the item {ITEM!r} shown",
-                   lambda: tree.extents(item) and tree.extents(item)[2] > 0)
-            assert not tree.enabled(item), f"{ITEM} is offered for a text of the Text tool"
-            keys("Escape", "Escape")
-            waited("the menus to close", lambda: not (ws.shown_windows(app.pid) - before_menu))
+        ws.xdotool("windowraise", window)
+        titles = waited("the menu bar's titles", lambda: [
+            t for t in [ws.menu_titles(ws.screenshot(), 1200)] if len(t) >= 5])
+        modify = titles[0][-5]
+        before_menu = ws.shown_windows(app.pid)
+        click_at(wx + (modify[0] + modify[1]) // 2, wy + 9)
+        waited("the Modify menu to open", lambda: ws.shown_windows(app.pid) - before_menu)
+        keys("Up", "Up", "Right")
+        tree = Tree()
+        item = waited(f"the item {ITEM!r} on the accessibility bus",
+                      lambda: tree.find_anywhere("menu item", ITEM))
+        waited(f"the item {ITEM!r} shown",
+               lambda: tree.extents(item) and tree.extents(item)[2] > 0)
+        assert not tree.enabled(item), f"{ITEM} is offered for a text of the Text tool"
+        keys("Escape", "Escape")
+        waited("the menus to close", lambda: not (ws.shown_windows(app.pid) - before_menu))
 
-            assert ws.script(tool, "count", f"{SHEET}/strings") == "1", "the text is gone"
-            assert ws.script(tool, "count", f"{SHEET}/groups") == "0", "a group was made"
-            print(f"{ITEM} unavailable for a text of the Text tool passed")
+        assert ws.script(tool, "count", f"{SHEET}/strings") == "1", "the text is gone"
+        assert ws.script(tool, "count", f"{SHEET}/groups") == "0", "a group was made"
+        print(f"{ITEM} unavailable for a text of the Text tool passed")
 
 
 if __name__ == "__main__":
