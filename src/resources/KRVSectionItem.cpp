@@ -430,9 +430,14 @@ void KRVSectionItem::moveToPosition(double x, double y)
         undo->registerUndo(*this, [oldX = m_positionX, oldY = m_positionY](KRVSectionItem& s) {
             s.moveToPosition(oldX, oldY);
         });
+    const NSPoint before = convertPointToDisplayFromInner(KRVPoint());
     setPositionX(x);
     setPositionY(y);
     setTransform();
+    if (m_tabViewItem) {
+        const NSPoint after = convertPointToDisplayFromInner(KRVPoint());
+        m_tabViewItem->scrollViewBy({after.x - before.x, after.y - before.y});
+    }
 }
 
 void KRVSectionItem::refreshGraphicViewWithRect(NSRect rect) const

@@ -211,7 +211,9 @@ public:
 
     // Moves the sheet by (dx, dy) paper millimetres, with undo, and rebuilds the transforms,
     // which redraws the old and the new place. Undo and redo put back the exact positions
-    // held before, not the sums of the moves.
+    // held before, not the sums of the moves. The sheet's own tab scrolls along, so that its
+    // drawing stays where it was on its screen: moving the sheet on the layout leaves the
+    // sheet's own view as the user left it.
     void moveBySize(NSSize delta);
 
     // Marks the display rect of the section's graphic view for redrawing.

@@ -18,6 +18,7 @@
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShape.h"
+#include "ui/controls/KRVRealTextField.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -89,6 +90,17 @@ void KRVTabViewItem::viewportDidResize()
         fitViewToPaper();
 }
 
+void KRVTabViewItem::scrollViewBy(NSSize distance)
+{
+    if (!m_scrollView)
+        return;
+    KRVClipView& clip = m_scrollView->clipView();
+    const NSPoint origin = clip.boundsOrigin();
+    clip.setBoundsOrigin({origin.x + distance.width, origin.y + distance.height});
+    m_scrollView->updateScrollBars();
+    refreshGraphicView();
+}
+
 KRVScrollView* KRVTabViewItem::scrollView() const
 {
     return m_scrollView;
@@ -116,7 +128,8 @@ void KRVTabViewItem::upDateScaleField()
 {
     const std::shared_ptr<KRVSectionItem> section = sectionItem();
     if (m_scrollView && section)
-        m_scrollView->scaleField()->setText(QString::asprintf("S=1/%.0f", section->scaleFactor()));
+        m_scrollView->scaleField()->setText(QStringLiteral("S=1/") +
+                                            KRVRealTextField::numberText(section->scaleFactor()));
 }
 
 void KRVTabViewItem::refreshGraphicView()

@@ -68,11 +68,15 @@ public:
     // fitted as its size changes (the window laid out, shown, resized, rulers shown), except
     // while a shape is edited in place. False without a view or a paper.
     bool fitViewToPaper();
+    // Scrolls the view by the distance (display points): what it showed moved by that much
+    // shows where it was. Nothing without a view.
+    void scrollViewBy(NSSize distance);
     // The tab's scroll view; none before setUpViewWithTabView.
     KRVScrollView* scrollView() const;
     // The zoom in the zoom field as "%.2f%%" of the zoom × 100 (the field wide enough for the
-    // text at the zoom's limits); the section's scale in the scale field as "S=1/%.0f" of its
-    // scale factor. Nothing without a scroll view.
+    // text at the zoom's limits); the section's scale in the scale field as "S=1/" and its
+    // scale factor as the Sections sheet's number field shows it (S=1/0.5 for 1 : 0.5, never
+    // rounded to a whole number). Nothing without a scroll view.
     void upDateZoomField();
     void upDateScaleField();
     // The scale field and the rulers follow the section's new coordinates.

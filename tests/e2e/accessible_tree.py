@@ -104,6 +104,15 @@ class Tree:
                     return found
         return None
 
+    def find_anywhere(self, role, name, depth=8):
+        """The first object of the role and name in any of the program's windows (an open
+        menu's items too); None."""
+        for window in self._windows():
+            found = self.find(window, role, name, depth)
+            if found:
+                return found
+        return None
+
     def text(self, path):
         """The text a text object holds; None when it holds none."""
         # "--" lets the end offset -1 (the end of the text) through as no option.

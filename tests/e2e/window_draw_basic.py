@@ -238,6 +238,18 @@ def red_rectangle_on_the_bus(args, work, mode="write", **env):
         yield app, before[0], window, coarse, rgb, place
 
 
+@contextlib.contextmanager
+def red_rectangle_read_aloud(args):
+    """red_rectangle_on_the_bus in folders of its own, the program also on the accessibility
+    bus (whose socket stays in one of them): what that yields."""
+    from accessible_tree import TRALM_ACCESSIBLE, keep_in
+    with tempfile.TemporaryDirectory() as session:
+        keep_in(session)
+        with tempfile.TemporaryDirectory() as work, \
+                red_rectangle_on_the_bus(args, work, **TRALM_ACCESSIBLE) as shown:
+            yield shown
+
+
 def main():
     args = window_arguments()
 

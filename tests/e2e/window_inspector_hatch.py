@@ -13,13 +13,12 @@ has it; the circle keeps its hatch.
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_session as ws  # noqa: E402
-from accessible_tree import TRALM_ACCESSIBLE, Tree, keep_in  # noqa: E402
+from accessible_tree import Tree  # noqa: E402
 from window_draw_basic import (SheetMapping, click_at, is_white, move_to,  # noqa: E402
-                               red_edges, red_rectangle_on_the_bus, waited)
+                               red_edges, red_rectangle_read_aloud, waited)
 from window_draw_dimensions import on_screen  # noqa: E402
 from window_inspector import PANEL  # noqa: E402
 from window_letters_markers import in_palette, keys  # noqa: E402
@@ -48,73 +47,75 @@ def hatch_shown(tree):
     return (tree.name(popup), tree.enabled(popup)) if popup else None
 
 
+def place_text(app, window, tool, start, at):
+    """A text "ABC" of the Text tool: "s" and a click at the start open its palette, the text
+    typed and Return, and a click places it at the point; the sheet's first text."""
+    keys("s")
+    in_palette(app, window, start, lambda: (
+        keys("ctrl+a"), ws.xdotool("type", "ABC"), keys("Return")))
+    move_to(at[0] - 10, at[1])
+    click_at(*at)
+    waited("the text placed", lambda: ws.script(tool, "count", f"{SHEET}/strings") == "1")
+
+
 def main():
     args = ws.script_arguments()
     tool = args.tralm_script
-    with tempfile.TemporaryDirectory() as session:
-        keep_in(session)
-        with tempfile.TemporaryDirectory() as work, \
-                red_rectangle_on_the_bus(args, work, **TRALM_ACCESSIBLE) as \
-                (app, rectangle, window, coarse, rgb, _):
-            panel = waited("the inspector", lambda: ws.shown_window(app.pid, "Inspector"))
-            ws.xdotool("windowmove", "--sync", panel, *PANEL)
-            ws.xdotool("windowraise", panel)
-            ws.xdotool("windowfocus", "--sync", window)
-            _, _, rgb = ws.screenshot()
+    with red_rectangle_read_aloud(args) as (app, rectangle, window, coarse, rgb, _):
+        panel = waited("the inspector", lambda: ws.shown_window(app.pid, "Inspector"))
+        ws.xdotool("windowmove", "--sync", panel, *PANEL)
+        ws.xdotool("windowraise", panel)
+        ws.xdotool("windowfocus", "--sync", window)
+        _, _, rgb = ws.screenshot()
 
-            # Empty paper below the red rectangle: the circle's centre and rim, and the text.
-            centre, rim = (coarse[0] + 80, coarse[3] + 100), (coarse[0] + 140, coarse[3] + 100)
-            text_start = (coarse[0] + 260, coarse[3] + 60)
-            text_at = (coarse[0] + 300, coarse[3] + 80)
-            for point in (centre, rim, text_start, text_at):
-                assert is_white(rgb, *point, reach=8), f"{point} is not on empty paper"
+        # Empty paper below the red rectangle: the circle's centre and rim, and the text.
+        centre, rim = (coarse[0] + 80, coarse[3] + 100), (coarse[0] + 140, coarse[3] + 100)
+        text_start = (coarse[0] + 260, coarse[3] + 60)
+        text_at = (coarse[0] + 300, coarse[3] + 80)
+        for point in (centre, rim, text_start, text_at):
+            assert is_white(rgb, *point, reach=8), f"{point} is not on empty paper"
 
-            keys("6")
-            click_at(*centre)
-            move_to(*rim)
-            click_at(*rim)
-            waited("the circle drawn", lambda: ws.script(tool, "count", f"{SHEET}/circles") == "1")
+        keys("6")
+        click_at(*centre)
+        move_to(*rim)
+        click_at(*rim)
+        waited("the circle drawn", lambda: ws.script(tool, "count", f"{SHEET}/circles") == "1")
 
-            # The circle's outline where it meets the sheet's x axis through its centre, on the
-            # screen as the sheet now lies (the tool's value view may have moved it).
-            box = waited("the sheet to settle", lambda: ws.settled(lambda b: True))
-            _, _, shot = ws.screenshot()
-            sheet = SheetMapping(red_edges(shot, box), rectangle)
-            x, y, radius = (float(get(tool, f"circles[1]/{key}"))
-                            for key in ("xCenter", "yCenter", "scriptingRadius"))
-            keys("x")
-            click_at(*on_screen(sheet, (x + radius, y)))
-            waited("the circle selected",
-                   lambda: ws.script(tool, "count", f"{SHEET}/selectedShapes") == "1")
+        # The circle's outline where it meets the sheet's x axis through its centre, on the
+        # screen as the sheet now lies (the tool's value view may have moved it).
+        box = waited("the sheet to settle", lambda: ws.settled(lambda b: True))
+        _, _, shot = ws.screenshot()
+        sheet = SheetMapping(red_edges(shot, box), rectangle)
+        x, y, radius = (float(get(tool, f"circles[1]/{key}"))
+                        for key in ("xCenter", "yCenter", "scriptingRadius"))
+        keys("x")
+        click_at(*on_screen(sheet, (x + radius, y)))
+        waited("the circle selected",
+               lambda: ws.script(tool, "count", f"{SHEET}/selectedShapes") == "1")
 
-            tree = Tree()
-            popup = waited("the inspector's Hatch pop-up", lambda: hatch_popup(tree))
-            waited("the Hatch pop-up to take input", lambda: tree.enabled(popup) or None)
-            where = waited("the Hatch pop-up on the screen", lambda: tree.centre(popup))
-            click_at(*where)
-            # The list opens on the circle's entry, None; Down steps over the separators.
-            entries = waited("the pop-up's entries", lambda: [
-                name for name in tree.names(popup, "list item") if name] or None)
-            assert HATCH in entries, entries
-            keys(*["Down"] * (entries.index(HATCH) - entries.index("None")), "Return")
-            waited("the circle's hatch",
-                   lambda: get(tool, "circles[1]/scriptingHatchName") == HATCH)
-            waited("the inspector to show it", lambda: hatch_shown(tree) == (HATCH, True))
+        tree = Tree()
+        popup = waited("the inspector's Hatch pop-up", lambda: hatch_popup(tree))
+        waited("the Hatch pop-up to take input", lambda: tree.enabled(popup) or None)
+        where = waited("the Hatch pop-up on the screen", lambda: tree.centre(popup))
+        click_at(*where)
+        # The list opens on the circle's entry, None; Down steps over the separators.
+        entries = waited("the pop-up's entries", lambda: [
+            name for name in tree.names(popup, "list item") if name] or None)
+        assert HATCH in entries, entries
+        keys(*["Down"] * (entries.index(HATCH) - entries.index("None")), "Return")
+        waited("the circle's hatch",
+               lambda: get(tool, "circles[1]/scriptingHatchName") == HATCH)
+        waited("the inspector to show it", lambda: hatch_shown(tree) == (HATCH, True))
 
-            keys("s")
-            in_palette(app, window, text_start, lambda: (
-                keys("ctrl+a"), ws.xdotool("type", "ABC"), keys("Return")))
-            move_to(text_at[0] - 10, text_at[1])
-            click_at(*text_at)
-            waited("the text placed", lambda: ws.script(tool, "count", f"{SHEET}/strings") == "1")
-            assert get(tool, "strings[1]/scriptingHatchName") == "", "the text has a hatch"
+        place_text(app, window, tool, text_start, text_at)
+        assert get(tool, "strings[1]/scriptingHatchName") == "", "the text has a hatch"
 
-            shown = waited("the inspector to show the text",
-                           lambda: (lambda s: s if s and s[0] != HATCH else None)(
-                               hatch_shown(tree)))
-            assert shown == ("None", False), f"the inspector shows {shown} for the new text"
-            assert get(tool, "circles[1]/scriptingHatchName") == HATCH
-            print(f"inspector hatch for a new text passed: {shown}")
+        shown = waited("the inspector to show the text",
+                       lambda: (lambda s: s if s and s[0] != HATCH else None)(
+                           hatch_shown(tree)))
+        assert shown == ("None", False), f"the inspector shows {shown} for the new text"
+        assert get(tool, "circles[1]/scriptingHatchName") == HATCH
+        print(f"inspector hatch for a new text passed: {shown}")
 
 
 if __name__ == "__main__":

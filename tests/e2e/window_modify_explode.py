@@ -38,28 +38,29 @@ def groups(fixture, document):
     return found
 
 
-def convert_steps(command):
+def convert_steps(command, unavailable=()):
     """Down keys that reach the command in the Convert submenu once it has opened with its
-    first item active (all of them take a selected shape)."""
+    first item active (all of them take a selected shape, but for the unavailable ones)."""
     with open(os.path.join(BUNDLE, "mainMenuAddNewItemList.plist"), "rb") as f:
         menus = plistlib.load(f)
     modify = next(m for m in menus if m.get("menuTitle") == "Modify")
     convert = next(i for i in modify["menuItemArray"] if i.get("menuItemTitle") == "Convert")
-    # The keys pass over separators.
+    # The keys pass over separators and items that are unavailable.
     items = [i["menuItemTitle"] for i in convert["menuItemArray"]
-             if i["menuItemTitle"] != "separatorItem"]
+             if i["menuItemTitle"] != "separatorItem" and i["menuItemTitle"] not in unavailable]
     return items.index(command)
 
 
-def choose_convert_item(app, modify, origin, command):
+def choose_convert_item(app, modify, origin, command, unavailable=()):
     """Opens the Modify menu by its title's span (left, right) in the menu bar of the window
     whose top left corner is at origin, and chooses the command in its Convert submenu, the
-    menu's last but one. Answers the program's windows shown before the menu opened."""
+    menu's last but one, passing over the items unavailable for the selection. Answers the
+    program's windows shown before the menu opened."""
     before_menu = shown_windows(app.pid)
     click_at(origin[0] + (modify[0] + modify[1]) // 2, origin[1] + 9)
     waited("the Modify menu to open", lambda: shown_windows(app.pid) - before_menu)
     xdotool("key", "Up", "Up", "Right")
-    for _ in range(convert_steps(command)):
+    for _ in range(convert_steps(command, unavailable)):
         xdotool("key", "Down")
     xdotool("key", "Return")
     return before_menu
@@ -91,8 +92,10 @@ def main():
             xdotool("windowraise", window)
             titles = waited("the menu bar's titles",
                             lambda: [t for t in [menu_titles(screenshot(), 1200)] if len(t) >= 5])
+            # A dimension is no text area: Text to Letters is unavailable.
             before_menu = choose_convert_item(app, titles[0][-5], (wx, wy),
-                                              "convertDimensionToShapes")
+                                              "convertDimensionToShapes",
+                                              unavailable=("convertTextToLetters",))
             waited("the menus to close", lambda: not (shown_windows(app.pid) - before_menu))
             xdotool("windowfocus", "--sync", window)
             waited("the title to mark the change", lambda: is_changed(window))

@@ -186,6 +186,37 @@ TEST(SectionScripting, TheTabsScaleReadOutFollowsAScriptsScale)
     EXPECT_EQ(readOut->text(), QStringLiteral("S=1/250"));
 }
 
+// The read-out rounded the scale to a whole number: a sheet at 1 : 0.5 read "S=1/1" and one at
+// 1 : 2.5 "S=1/3" while the Sections sheet showed 1 : 0.5. It shows the scale as that sheet's
+// number field does, to four decimal places without trailing zeros.
+TEST(SectionScripting, TheScaleReadOutShowsTheScaleAsSetNotRounded)
+{
+    const struct {
+        const char* name;
+        double scale;
+        const char* shown;
+    } rows[] = {
+        {"a half", 0.5, "S=1/0.5"},
+        {"two and a half", 2.5, "S=1/2.5"},
+        {"full size", 1, "S=1/1"},
+        {"a whole scale", 20, "S=1/20"},
+        {"a third, in single precision", 1.0 / 3, "S=1/0.3333"},
+        {"a hundred thirds", 100.0 / 3, "S=1/33.3333"},
+        {"one and a quarter", 1.25, "S=1/1.25"},
+        {"a large scale", 25000, "S=1/25000"},
+    };
+    ScriptedSection s;
+    const QString scale = s.sectionPath() + QStringLiteral("/scriptingScale");
+    const std::shared_ptr<KRVTabViewItem> tab = s.section->tabViewItem();
+    ASSERT_TRUE(tab && tab->scrollView());
+    s.windowed.tabs().selectTabViewItem(tab);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        s.set(scale, D::real(row.scale));
+        EXPECT_EQ(tab->scrollView()->scaleField()->text(), QString::fromLatin1(row.shown));
+    }
+}
+
 namespace {
 
 // A sheet with a rect made by a script, the layout's tab in front; what the layout is asked to

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -219,6 +220,64 @@ TEST(LayoutView, ASectionDragFollowsThePointerAsOneUndoStep)
     const NSRect undone = shown.section->drawingBounds();
     EXPECT_NEAR(undone.origin.x, before.origin.x, 1e-3);
     EXPECT_NEAR(undone.origin.y, before.origin.y, 1e-3);
+}
+
+// Dragging a placed sheet on the layout scrolled the sheet's own tab by as much: shown again,
+// its drawing lay off screen. The sheet's own view keeps its drawing where it was on the screen,
+// also when the move is undone; the layout's view does not scroll.
+TEST(LayoutView, MovingASheetOnTheLayoutLeavesItsOwnViewAsItWas)
+{
+    ShownLayout shown;
+    QWidget ownTab;
+    ownTab.resize(640, 480);
+    KRVTabViewItem& own = *shown.section->tabViewItem();
+    own.setUpViewWithTabView(&ownTab);
+    own.scrollView()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(own.scrollView()));
+    // Zoomed in on the line, which a move by its length takes off the screen.
+    const NSRect line = shown.section->drawingBounds();
+    own.scrollView()->documentView()->vsibleRectFitToRect(
+        {{line.origin.x - 10, line.origin.y - 10}, {line.size.width + 20, line.size.height + 20}});
+    KRVClipView& ownClip = own.scrollView()->clipView();
+    // Where the line's ends lie in the sheet's own view, in its pixels.
+    const auto onOwnScreen = [&] {
+        std::vector<QPointF> pixels;
+        for (const KRVPoint& end : {KRVPoint{0, 0, 0}, KRVPoint{50, 0, 0}})
+            pixels.push_back(
+                ownClip.viewportPointFromView(shown.section->convertPointToDisplayFromInner(end)));
+        return pixels;
+    };
+    const std::vector<QPointF> before = onOwnScreen();
+    const NSPoint layoutOrigin = shown.scroll().clipView().boundsOrigin();
+
+    shown.useTool(QStringLiteral("KRVSelectCommand"));
+    shown.sections->replaceSelectedSections({shown.section});
+    const NSRect placed = shown.section->drawingBounds();
+    const NSPoint start = shown.onLine();
+    const NSPoint end{start.x + 60, start.y - 45};
+    {
+        pf::ScriptedEvents script;
+        script.mouse(pf::EventType::LeftMouseDragged, shown.windowPoint({start.x + 20, start.y}));
+        script.mouse(pf::EventType::LeftMouseUp, shown.windowPoint(end));
+        shown.view().mouseDown(shown.press(start, 1));
+    }
+    ASSERT_NEAR(shown.section->drawingBounds().origin.x - placed.origin.x, 60, 0.05)
+        << "the sheet moved on the layout";
+    const auto expectInPlace = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<QPointF> now = onOwnScreen();
+        for (std::size_t index = 0; index < now.size(); ++index) {
+            EXPECT_NEAR(now[index].x(), before[index].x(), 0.01);
+            EXPECT_NEAR(now[index].y(), before[index].y(), 0.01);
+        }
+        EXPECT_EQ(shown.scroll().clipView().boundsOrigin(), layoutOrigin);
+    };
+    expectInPlace("after the drag");
+
+    shown.undo().endEventGroup();
+    shown.undo().undo();
+    ASSERT_NEAR(shown.section->drawingBounds().origin.x, placed.origin.x, 1e-3);
+    expectInPlace("after undo");
 }
 
 TEST(LayoutView, ThePressDecidesTheRoadBeforeTheTool)

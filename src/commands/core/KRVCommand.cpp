@@ -51,6 +51,11 @@ KRVCommand::KRVCommand() = default;
 
 KRVCommand::~KRVCommand() = default;
 
+bool KRVCommand::hasSomethingToActOnInSelection(const KRVSelectManager&) const
+{
+    return true;
+}
+
 bool KRVCommand::acceptCurrentCommandAtView(KRVDrawingView*)
 {
     return true;

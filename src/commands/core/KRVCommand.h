@@ -19,6 +19,7 @@ class KRVDocument;
 class KRVDrawingView;
 class KRVPolygon;
 class KRVRectangle;
+class KRVSelectManager;
 class KRVShape;
 class QLineEdit;
 class QMenu;
@@ -84,6 +85,10 @@ public:
     // context menu); every run starts with it off.
     bool stopAction() const { return m_stopAction; }
     void setStopAction(bool on) { m_stopAction = on; }
+
+    // Whether the selection holds something the tool works on, beyond what its tag asks of the
+    // selection: a menu item of a tool answering false is unavailable. The base answers true.
+    virtual bool hasSomethingToActOnInSelection(const KRVSelectManager& selection) const;
 
     // The switch asks the new tool first (false keeps the old tool), then tells the new tool
     // it becomes current and the old one that it leaves. The base accepts and does nothing.

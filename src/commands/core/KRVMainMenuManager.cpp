@@ -8,6 +8,7 @@
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
+#include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
 #include "commands/core/KRVCommandMenuItems.h"
 #include "commands/core/KRVPanelManager.h"
@@ -643,22 +644,32 @@ bool KRVMainMenuManager::validateMenuItem(const QAction* item, KRVDrawingView* v
     const KRVSelectManager* selection = view ? view->selectManager() : nullptr;
     if (!selection)
         return tag >= 400 && tag != 401 && tag != 402 && tag != 404;
+    if (!selectionRuleOfTag(tag, *selection))
+        return false;
+    const std::shared_ptr<KRVCommand> command =
+        m_appDelegate
+            ? m_appDelegate->commandManager().commandFromName(KRVCommandNameOfMenuItem(item))
+            : nullptr;
+    return !command || command->hasSomethingToActOnInSelection(*selection);
+}
+
+bool KRVMainMenuManager::selectionRuleOfTag(long tag, const KRVSelectManager& selection)
+{
     if (tag < 200)
-        return selection->isOnlyOneSelectedShapes();
+        return selection.isOnlyOneSelectedShapes();
     if (tag < 300)
-        return selection->isSelectedShapes();
+        return selection.isSelectedShapes();
     if (tag < 400)
-        return KRVSelectionIsTwoAreas(*selection) || KRVSelectionIsTwoOpenPaths(*selection);
+        return KRVSelectionIsTwoAreas(selection) || KRVSelectionIsTwoOpenPaths(selection);
     switch (tag) {
     case 401:
-        return selection->countOfSelectedShapes() > 1;
+        return selection.countOfSelectedShapes() > 1;
     case 402:
-        return selection->isSelectedShapes() &&
-               dynamic_cast<const KRVGroup*>(selection->selectedFirstShape().get()) &&
-               !KRVInspectorPanelController::hasDiffAboutClassInShapes(
-                   *selection->selectedShapes());
+        return selection.isSelectedShapes() &&
+               dynamic_cast<const KRVGroup*>(selection.selectedFirstShape().get()) &&
+               !KRVInspectorPanelController::hasDiffAboutClassInShapes(*selection.selectedShapes());
     case 404:
-        return KRVSelectionIsTwoSegments(*selection);
+        return KRVSelectionIsTwoSegments(selection);
     default:
         return true;
     }

@@ -15,6 +15,7 @@
 class KRVAppDelegate;
 class KRVDrawWindowController;
 class KRVDrawingView;
+class KRVSelectManager;
 class KRVWindowsMenu;
 class QAction;
 class QMenu;
@@ -84,13 +85,17 @@ public:
     // tool; none for none.
     QAction* menuItemFromRepresentedObject(const QString& commandName) const;
     // Whether the item is enabled, by its tag and the selection of the current view of the
-    // application's current document (without one, nothing is selected).
+    // application's current document (without one, nothing is selected), and then by whether
+    // its tool finds something to work on in that selection.
     bool validateMenuItem(const QAction* item) const;
     bool validateMenuItem(const QAction* item, KRVDrawingView* view) const;
     // The check mark of a show-panel item follows the panel manager; other items are left.
     void setUpShowPanelMenuItem(QAction* item) const;
 
 private:
+    // What an item's tag asks of the selection: one shape (100s), any (200s), two areas or two
+    // open paths (300s), several (401), groups of one class (402), two segments (404).
+    static bool selectionRuleOfTag(long tag, const KRVSelectManager& selection);
     void buildStandardMenus();
     void connectApplicationItems();
     void connectDocumentWindowItems();

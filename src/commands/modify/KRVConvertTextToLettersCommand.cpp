@@ -13,6 +13,9 @@
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
+#include "view/KRVSelectManager.h"
+
+#include <algorithm>
 
 std::shared_ptr<KRVGroup> KRVConvertTextToLettersCommand::convertGroupFromText(KRVText& text) const
 {
@@ -57,6 +60,15 @@ std::shared_ptr<KRVGroup> KRVConvertTextToLettersCommand::convertGroupFromText(K
     group->setSectionItem(section);
     group->makeRealBounds();
     return group;
+}
+
+bool KRVConvertTextToLettersCommand::hasSomethingToActOnInSelection(
+    const KRVSelectManager& selection) const
+{
+    const std::optional<KRVSelectManager::ShapeList>& shapes = selection.selectedShapes();
+    return shapes && std::any_of(shapes->begin(), shapes->end(), [](const auto& shape) {
+               return dynamic_cast<const KRVText*>(shape.get()) != nullptr;
+           });
 }
 
 void KRVConvertTextToLettersCommand::actionInternalCommandMethodWithEvent(const pf::Event*,

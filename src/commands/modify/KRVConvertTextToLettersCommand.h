@@ -9,7 +9,9 @@ class KRVText;
 
 // Replaces each selected text area by a group of its frame and one letter shape per laid-out
 // line, which draws the text where and as the area drew it; other selected shapes are left
-// alone, and one undo brings the text areas back. A selection without a text area beeps and
+// alone, and one undo brings the text areas back. A text of the Text tool is one line of
+// letters already and has nothing to convert: the tool's menu item is unavailable while the
+// selection holds no text area, and run otherwise (its button, a short-cut) it beeps and
 // changes nothing. The SXF write reaches it by its name, "convertTextToLetters", to write a
 // text area as outlines, so the conversion depends on nothing but the text: not on a view, the
 // selection or the tool's state.
@@ -21,6 +23,9 @@ public:
     // polygon of the rectangle) with the text's layer, line width, dash, stroke colour, hatch
     // and fill; then the text's letters in line order (KRVText::letters). Bounds made.
     std::shared_ptr<KRVGroup> convertGroupFromText(KRVText& text) const;
+
+    // True when a text area is among the selected shapes.
+    bool hasSomethingToActOnInSelection(const KRVSelectManager& selection) const override;
 
 protected:
     void actionInternalCommandMethodWithEvent(const pf::Event* event,

@@ -119,6 +119,36 @@ bool hasDiffAbout(const KRVInspectorPanelController::ShapeList& shapes, Value va
 // Areas in square metres to the square millimetre.
 constexpr int areaDecimalPlaces = 6;
 
+// What the number fields show of a shape: the width and height of its bounds, its area in
+// square metres and its length in metres.
+using ShapeMeasure = double (*)(const KRVShape&);
+constexpr ShapeMeasure widthOfShape = [](const KRVShape& shape) { return shape.deltaWidth(); };
+constexpr ShapeMeasure heightOfShape = [](const KRVShape& shape) { return shape.deltaHeight(); };
+constexpr ShapeMeasure squareMetresOfShape = [](const KRVShape& shape) {
+    return shape.areaOfShape() / 1000000;
+};
+constexpr ShapeMeasure metresOfShape = [](const KRVShape& shape) {
+    return shape.lengthOfShape() / 1000;
+};
+
+// Shows the measure the shapes share, enabled, or "???", disabled, where they differ. They
+// share it when the field shows it alike for each: the same size at two places is worked out
+// from different coordinates and may differ in its last bits.
+void showSharedMeasure(KRVRealTextField& field,
+                       const KRVInspectorPanelController::ShapeList& shapes, ShapeMeasure measure)
+{
+    const double first = measure(*shapes.front());
+    const QString shown = KRVRealTextField::numberText(first, field.decimalPlaces());
+    const bool shared = !hasDiffAbout(shapes, [&field, measure](const KRVShape& shape) {
+        return KRVRealTextField::numberText(measure(shape), field.decimalPlaces());
+    });
+    field.setEnabled(shared);
+    if (shared)
+        field.setDoubleValue(first);
+    else
+        field.setText(KRVInspectorPanelController::mixedTitle);
+}
+
 // Cap and join with an undo step of their own: the shapes' setters store only, as the readers
 // that set them need.
 void setLineStyleUndoably(KRVShape& shape, unsigned long cap, unsigned long join)
@@ -293,10 +323,10 @@ void KRVInspectorPanelController::showOneShape(const KRVShape& shape)
              m_lineWidthItemPopUp, m_lineStylePopUp, m_showGradientButton, m_showShadowButton})
         control->setEnabled(true);
     m_classField->setText(KRVShapeKindTitle(shape));
-    m_deltaXField->setDoubleValue(shape.deltaWidth());
-    m_deltaYField->setDoubleValue(shape.deltaHeight());
-    m_areaField->setDoubleValue(shape.areaOfShape() / 1000000);
-    m_lengthField->setDoubleValue(shape.lengthOfShape() / 1000);
+    m_deltaXField->setDoubleValue(widthOfShape(shape));
+    m_deltaYField->setDoubleValue(heightOfShape(shape));
+    m_areaField->setDoubleValue(squareMetresOfShape(shape));
+    m_lengthField->setDoubleValue(metresOfShape(shape));
     m_numOfSelectedField->setText(QStringLiteral("1"));
     const KRVFill fill = shape.fillColor();
     const pf::Color* plain = std::get_if<pf::Color>(&fill);
@@ -334,10 +364,10 @@ void KRVInspectorPanelController::showSeveralShapes(const ShapeList& shapes)
             return shape && KRVShapeKindTitle(*shape) != kind;
         });
     m_classField->setText(mixedKinds ? mixedTitle : kind);
-    for (QLineEdit* field : {m_deltaXField, m_deltaYField, m_areaField, m_lengthField}) {
-        field->setEnabled(false);
-        field->setText(mixedTitle);
-    }
+    showSharedMeasure(*m_deltaXField, shapes, widthOfShape);
+    showSharedMeasure(*m_deltaYField, shapes, heightOfShape);
+    showSharedMeasure(*m_areaField, shapes, squareMetresOfShape);
+    showSharedMeasure(*m_lengthField, shapes, metresOfShape);
     m_numOfSelectedField->setText(QString::number(shapes.size()));
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_fillColorWell, m_strokeColorWell, m_layerPopUpButton, m_dashItemPopUp,

@@ -366,10 +366,12 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
                                         "convertDimensionToShapes",
                                         "splitShapes",
                                         "cutoffOperation"};
-    // The boolean commands want two closed shapes, which no row selects.
-    const QStringList actOnTwoAreas{
-        "addGLOperation",     "subtractOperation",    "subtractWithRemainOperation",
-        "intersectOperation", "exclusiveOrOperation", "cutAndDivideOperation"};
+    // The boolean commands want two closed shapes and Text to Letters a text area, which no
+    // row selects.
+    const QStringList actOnWhatNoRowSelects{
+        "addGLOperation",      "subtractOperation",    "subtractWithRemainOperation",
+        "intersectOperation",  "exclusiveOrOperation", "cutAndDivideOperation",
+        "convertTextToLetters"};
     apptest::PrivateDelegate app;
     KRVMainMenuManager& menus = app->mainMenuManager();
     ASSERT_TRUE(menus.mainMenu());
@@ -405,7 +407,7 @@ TEST(CommandManager, TagsEnableTheMainMenusToolsWithoutASelection)
             const QString name = KRVCommandNameOfMenuItem(item);
             SCOPED_TRACE(std::string(row.name) + ", " + name.toStdString());
             EXPECT_EQ(menus.validateMenuItem(item, row.view),
-                      !actOnTwoAreas.contains(name) &&
+                      !actOnWhatNoRowSelects.contains(name) &&
                           (!actOnTheSelection.contains(name) || !row.selection.empty()))
                 << "tag " << KRVMenuItemTag(item);
         }

@@ -1,6 +1,8 @@
 #include "../../app/AppTestSupport.h"
 #include "CommandTestSupport.h"
 #include "MenuTestSupport.h"
+#include "annotations/KRVLetter.h"
+#include "annotations/KRVText.h"
 #include "app/KRVDocumentController.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
@@ -144,6 +146,35 @@ TEST_F(MainMenu, ChoosingAnItemSwitchesTheToolAndSetsItsPanelsCheckMark)
     app->panelManager().setIsShowPanel(QStringLiteral("isShowLayerPanel"), false);
     menus.setUpShowPanelMenuItem(layers);
     EXPECT_FALSE(layers->isChecked());
+}
+
+// Convert ▸ Text to Letters chosen for a text of the Text tool did nothing and said nothing: that
+// text is one line of letters already. The item is unavailable unless a text area is selected.
+TEST_F(MainMenu, TextToLettersIsUnavailableWithoutATextArea)
+{
+    SelectingView view;
+    QObject owner;
+    QAction* item = KRVMakeCommandMenuItem(QStringLiteral("convertTextToLetters"),
+                                           &app->commandManager(), &owner);
+    ASSERT_TRUE(app->commandManager().commandFromName(QStringLiteral("convertTextToLetters")));
+    const auto letter = std::make_shared<KRVLetter>();
+    const auto textArea = std::make_shared<KRVText>();
+    const struct {
+        const char* name;
+        KRVSelectManager::ShapeList selection;
+        bool enabled;
+    } rows[] = {
+        {"nothing selected", {}, false},
+        {"a text of the Text tool", {letter}, false},
+        {"a text and a rectangle", {letter, area()}, false},
+        {"a text area", {textArea}, true},
+        {"a text and a text area", {letter, textArea}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        view.select(row.selection);
+        EXPECT_EQ(menus.validateMenuItem(item, &view), row.enabled);
+    }
 }
 
 // How many connections the item's triggered signal has beyond the menus that show it: a menu

@@ -48,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -181,6 +182,76 @@ TEST_F(InspectorPanelTest, TwoShapesOfOneClassOnTwoLayersShowTheClassAndMixedVal
     select({first, circle});
     EXPECT_EQ(inspector.classField().text(), QStringLiteral("???"));
     EXPECT_EQ(inspector.layerPopUp().currentText(), layerA->layerName());
+}
+
+// Several shapes showed "???" in Width, Height, Area and Length whatever they held: two circles
+// of diameter 6 read Width "???". A field shows the value the shapes share, as it shows it for
+// each alone, and "???" only where they differ; the same size at two places, worked out from
+// different coordinates, is shared.
+TEST_F(InspectorPanelTest, SeveralShapesShowTheSizesTheyShareAndMixedOnlyWhereTheyDiffer)
+{
+    // A circle of diameter 6 about the centre, its box worked out as the circle tool does.
+    const auto circle = [this](double x, double y, double diameter = 6) {
+        const double r = diameter / 2;
+        return add<KRVCircle>({{x - r, y - r, 0}, {(x + r) - (x - r), (y + r) - (y - r)}}, layerA);
+    };
+    const auto rect = [this](double x, double y, double width, double height) {
+        return add({{x, y, 0}, {width, height}}, layerA);
+    };
+    struct Row {
+        const char* name;
+        ShapeList shapes;
+        // Width, height, area, length: whether the shapes share it.
+        std::array<bool, 4> shared;
+    };
+    const Row rows[] = {
+        {"two circles of diameter 6 far apart",
+         {circle(123.4, 56.7), circle(-0.3, 1000.1)},
+         {true, true, true, true}},
+        {"one width, two heights",
+         {rect(0, 0, 10, 20), rect(50, 0, 10, 30)},
+         {true, false, false, false}},
+        {"a rectangle and the same turned",
+         {rect(0, 0, 10, 20), rect(50, 0, 20, 10)},
+         {false, false, true, true}},
+        {"a square and a circle in the same box",
+         {rect(0.1, 0.7, 6, 6), circle(30.3, 3.3)},
+         {true, true, false, false}},
+        {"the last of three differs",
+         {circle(1.1, 2.2), circle(40.4, 2.2), circle(80.8, 2.2, 7)},
+         {false, false, false, false}},
+    };
+    const std::array<QLineEdit*, 4> fields = {&inspector.deltaXField(), &inspector.deltaYField(),
+                                              &inspector.areaField(), &inspector.lengthField()};
+    const std::array<const char*, 4> names = {"width", "height", "area", "length"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // What each field shows for each shape alone.
+        std::vector<std::array<QString, 4>> alone;
+        for (const auto& shape : row.shapes) {
+            select({shape});
+            alone.push_back({});
+            for (std::size_t index = 0; index < fields.size(); ++index)
+                alone.back()[index] = fields[index]->text();
+        }
+        select(row.shapes);
+        for (std::size_t index = 0; index < fields.size(); ++index) {
+            SCOPED_TRACE(names[index]);
+            const QString shown = fields[index]->text();
+            if (row.shared[index]) {
+                for (const auto& texts : alone)
+                    EXPECT_EQ(shown, texts[index]);
+                EXPECT_TRUE(fields[index]->isEnabled());
+            } else {
+                EXPECT_EQ(shown, QStringLiteral("???"));
+                EXPECT_FALSE(fields[index]->isEnabled());
+            }
+        }
+    }
+    // The user's two circles, as the field reads.
+    select(rows[0].shapes);
+    EXPECT_EQ(inspector.deltaXField().text(), QStringLiteral("6"));
+    EXPECT_EQ(inspector.deltaYField().text(), QStringLiteral("6"));
 }
 
 TEST_F(InspectorPanelTest, OneShapeShowsItsSizesAreaInSquareMetresAndLengthInMetres)
