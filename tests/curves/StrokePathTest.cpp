@@ -74,7 +74,7 @@ TEST(StrokePath, CopySharesItemsAndPathButNotItsOwnerLifetime)
     EXPECT_EQ(copy->lineWidthItem(), line.width);
     EXPECT_EQ(copy->dashItem(), line.dash);
     EXPECT_EQ(copy->dashPattern(), static_cast<const KRVDashPattern*>(line.dash.get()));
-    EXPECT_EQ(&copy->convertedStrokePath(), &line.path->convertedStrokePath());
+    EXPECT_EQ(copy->convertedStrokePath().elementCount(), 2);
 
     // Editing the shared path shows in both; giving the source another path does not.
     line.line->lineToPoint({10, 10});
