@@ -1,11 +1,12 @@
 #include "platform/DialogCancel.h"
 
+#include "platform/ApplicationFilter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace pf {
 
@@ -57,11 +58,7 @@ protected:
 
 void installEscapePressesCancel()
 {
-    static QPointer<QObject> installed;
-    if (installed || !qApp)
-        return;
-    installed = new EscapePressesCancel(qApp);
-    qApp->installEventFilter(installed);
+    installApplicationFilterOnce<EscapePressesCancel>();
 }
 
 bool readsCancel(const QString& title)

@@ -1,5 +1,6 @@
 #include "platform/PopupAndModalLoops.h"
 
+#include "platform/ApplicationFilter.h"
 #include "platform/ModalLoop.h"
 
 #include <QAbstractEventDispatcher>
@@ -109,11 +110,7 @@ private:
 
 void installPopupAndModalLoops()
 {
-    static QPointer<QObject> installed;
-    if (installed || !qApp)
-        return;
-    installed = new PopupAndModalLoops(qApp);
-    qApp->installEventFilter(installed);
+    installApplicationFilterOnce<PopupAndModalLoops>();
 }
 
 } // namespace pf
