@@ -30,7 +30,7 @@ def records_of_class(record, class_name):
     if isinstance(record, list):
         if record and record[0] == class_name:
             found.append(record)
-        for element in record[1:]:
+        for element in record:
             found += records_of_class(element, class_name)
     return found
 
