@@ -372,6 +372,21 @@ TEST(CutoffCommand, AGroupIsCutAsTheUnionOfItsClosedMembers)
          325,
          {},
          anywhere},
+        // A square whose hole, as a damaged file can hold it, lies outside it: the engine
+        // makes the member two pieces apart. The line cuts the square, and the other piece
+        // takes the member's place beside the pieces as it is.
+        {"a member the engine makes into pieces apart",
+         [] {
+             const auto square = squareShape(0, 0, 10, 10);
+             const auto hole = squareShape(0, 15, 10, 25)->outLine();
+             square->setInsideLines(KRVVertexesArray{hole});
+             return ShapeList{square};
+         },
+         5,
+         3,
+         200,
+         {},
+         anywhere},
         {"a nested group",
          [] {
              return ShapeList{booleancommandtest::groupShape({squareShape(0, 0, 10, 10)}),
@@ -448,7 +463,8 @@ TEST(CutoffCommand, AGroupIsCutAsTheUnionOfItsClosedMembers)
             EXPECT_EQ(piece->layerItem(), group->layerItem());
             total += piece->areaOfShape();
         }
-        EXPECT_NEAR(total, row.area, 1e-2);
+        // The cut runs on the other engine, whose grid the pieces lie on.
+        EXPECT_NEAR(total, row.area, booleancommandtest::roads[1].areaTolerance);
         EXPECT_EQ(doc.selected(), pieces);
         commandtest::expectUndoAndRedoExact(doc, before, commandtest::storedLayer(doc));
         doc.undo().undo();
