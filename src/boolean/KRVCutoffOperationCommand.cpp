@@ -2,7 +2,8 @@
 
 #include "annotations/KRVDimension.h"
 #include "app/KRVDocument.h"
-#include "boolean/BooleanRegions.h"
+#include "boolean/KRVBooleanOperands.h"
+#include "boolean/KRVBooleanRegions.h"
 #include "boolean/KRVGLOperationController.h"
 #include "boolean/bo/BOArea.h"
 #include "boolean/bo/BOSegment.h"
@@ -69,7 +70,7 @@ std::optional<CutoffOperand> cutoffOperandOfShape(const std::shared_ptr<KRVShape
     }
     if (!shape->isArea())
         return std::nullopt;
-    const std::optional<pf::BezierPath> path = KRVGLCommand::bezierPathForGB(*shape);
+    const std::optional<pf::BezierPath> path = KRVBezierPathForGB(*shape);
     if (!path)
         return std::nullopt;
     return CutoffOperand{BOArea::makeWithBezierPath(*path, scale), isCutAsCurves(*shape), false};
@@ -159,44 +160,74 @@ long KRVCutoffOperationCommand::boCutoffOperationWithEvent(const pf::Event*, Sha
         }
         return pieces;
     };
+    const PiecesOfCut cutShape = [&](const std::shared_ptr<KRVShape>& shape) {
+        const std::optional<CutoffOperand> operand = cutoffOperandOfShape(shape, areaScale);
+        return operand ? cut(*operand) : std::nullopt;
+    };
     const KRVSelectManager::ShapeList shapes = *selection->selectedShapes();
     for (const auto& shape : shapes) {
         if (!shape)
             continue;
-        ShapeArray pieces;
         if (dynamic_cast<const KRVGroup*>(shape.get())) {
-            // A group is cut as its outline: each piece of it that the line crosses falls
-            // into its parts, and the rest stand as they are.
-            bool crossed = false;
-            for (const auto& piece : outlineOfGroup(shape, areaScale)) {
-                const std::optional<CutoffOperand> operand = cutoffOperandOfShape(piece, areaScale);
-                const std::optional<ShapeArray> parts = operand ? cut(*operand) : std::nullopt;
-                crossed = crossed || parts;
-                if (parts)
-                    pieces.insert(pieces.end(), parts->begin(), parts->end());
-                else
-                    pieces.push_back(piece);
-            }
-            if (!crossed)
-                continue;
-        } else {
-            const std::optional<CutoffOperand> operand = cutoffOperandOfShape(shape, areaScale);
-            const std::optional<ShapeArray> parts = operand ? cut(*operand) : std::nullopt;
-            if (!parts)
-                continue;
-            pieces = *parts;
+            cutGroup(shape, areaScale, cutShape, newShapes, oldShapes);
+            continue;
         }
-        applyPropertiesToShapes(pieces, *lookOfOperand(shape));
-        newShapes.insert(newShapes.end(), pieces.begin(), pieces.end());
+        const std::optional<ShapeArray> pieces = cutShape(shape);
+        if (!pieces)
+            continue;
+        applyPropertiesToShapes(*pieces, *shape);
+        newShapes.insert(newShapes.end(), pieces->begin(), pieces->end());
         oldShapes.push_back(shape);
     }
     return 0;
 }
 
-KRVCutoffOperationCommand::ShapeArray
+void KRVCutoffOperationCommand::cutGroup(const std::shared_ptr<KRVShape>& group, double scale,
+                                         const PiecesOfCut& cut, ShapeArray& newShapes,
+                                         ShapeArray& oldShapes)
+{
+    const ShapeArray members = KRVClosedShapesOfOperand(group);
+    const std::vector<KRVUnitedPiece> outline = outlineOfGroup(group, scale);
+    std::vector<std::optional<ShapeArray>> parts;
+    parts.reserve(outline.size());
+    for (const KRVUnitedPiece& piece : outline)
+        parts.push_back(cut(piece.shape));
+    // The members of the pieces the line crosses go. A member the engine made into pieces
+    // apart goes with all of them, so a piece the line misses that holds it takes its place
+    // as it is, and with it the other members of that piece.
+    std::vector<bool> goes(members.size(), false), taken(outline.size(), false);
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const auto& sources = outline[i].sources;
+            const bool holdsOneThatGoes =
+                std::any_of(sources.begin(), sources.end(), [&](std::size_t s) { return goes[s]; });
+            if (taken[i] || !(parts[i] || holdsOneThatGoes))
+                continue;
+            taken[i] = more = true;
+            for (std::size_t s : sources)
+                goes[s] = true;
+        }
+    }
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        if (!taken[i])
+            continue;
+        const ShapeArray pieces = parts[i] ? *parts[i] : ShapeArray{outline[i].shape};
+        // The pieces look like the member (the first of those that overlap) they came from.
+        const auto& sources = outline[i].sources;
+        applyPropertiesToShapes(pieces, sources.empty() ? *KRVLookOfOperand(group)
+                                                        : *members[sources.front()]);
+        newShapes.insert(newShapes.end(), pieces.begin(), pieces.end());
+    }
+    for (std::size_t s = 0; s < members.size(); ++s)
+        if (goes[s])
+            oldShapes.push_back(members[s]);
+}
+
+std::vector<KRVUnitedPiece>
 KRVCutoffOperationCommand::outlineOfGroup(const std::shared_ptr<KRVShape>& group, double scale)
 {
-    const ShapeArray members = closedShapesOfOperand(group);
+    const ShapeArray members = KRVClosedShapesOfOperand(group);
     const bool curve = std::any_of(members.begin(), members.end(),
                                    [](const auto& member) { return isCutAsCurves(*member); });
     // The members are united on a copy turned a little, as the boolean commands unite on the
@@ -204,10 +235,11 @@ KRVCutoffOperationCommand::outlineOfGroup(const std::shared_ptr<KRVShape>& group
     const KRVRect bounds = group->realBounds();
     setOCenter(
         {bounds.origin.x + bounds.size.width * 0.5, bounds.origin.y + bounds.size.height * 0.5, 0});
-    BooleanRegions<BOArea> regions(scale, curve, scale * BOPointTolerancePerScale);
+    KRVBooleanRegions<BOArea> regions(scale, curve, scale * BOPointTolerancePerScale);
     const std::shared_ptr<KRVShape> turned = turnedCopy(*group, transformFromCenter(oCenter()));
-    const ShapeArray outline = regions.unionOf(closedShapesOfOperand(turned));
-    invertTransformateToShapes(outline);
+    std::vector<KRVUnitedPiece> outline = regions.unionOf(KRVClosedShapesOfOperand(turned));
+    for (const KRVUnitedPiece& piece : outline)
+        invertTransformateToShapes({piece.shape});
     return outline;
 }
 
@@ -215,7 +247,7 @@ void KRVCutoffOperationCommand::replaceNewShapes(const ShapeArray& newShapes,
                                                  const ShapeArray& oldShapes)
 {
     if (!oldShapes.empty())
-        removeShapes(oldShapes);
+        KRVRemoveReplacedShapes(oldShapes);
     if (!newShapes.empty()) {
         setUpShapes(newShapes, view());
         // The pieces end up selected whatever the preference says.

@@ -2,8 +2,9 @@
 
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
-#include "boolean/BooleanRegions.h"
 #include "boolean/KRVBooleanFailure.h"
+#include "boolean/KRVBooleanOperands.h"
+#include "boolean/KRVBooleanRegions.h"
 #include "boolean/KRVGLOperationController.h"
 #include "boolean/KRVGLPathString.h"
 #include "boolean/bo/BOArea.h"
@@ -17,9 +18,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVShapeManager.h"
-#include "shapes/KRVArc.h"
 #include "shapes/KRVDrawingView.h"
-#include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
 #include "ui/palettes/KRVGLOperationPaletteController.h"
 #include "view/KRVSelectManager.h"
@@ -93,27 +92,6 @@ std::shared_ptr<KRVShape> KRVGLCommand::turnedCopy(const KRVShape& shape,
     return copy;
 }
 
-std::optional<pf::BezierPath> KRVGLCommand::bezierPathForGB(KRVShape& shape)
-{
-    if (auto* ellipseArc = dynamic_cast<KRVEllipseArc*>(&shape))
-        return ellipseArc->fillPath();
-    if (auto* arc = dynamic_cast<KRVArc*>(&shape))
-        return arc->fillPath();
-    if (auto* circle = dynamic_cast<KRVCircle*>(&shape))
-        return circle->bezierPathWithRatio(1.0f);
-    if (auto* rectangle = dynamic_cast<KRVRectangle*>(&shape)) {
-        if (rectangle->radiusOfX() != 0 || rectangle->radiusOfY() != 0)
-            return rectangle->bezierPathWithRatio(1.0f);
-    }
-    const KRVFourPoints& p = shape.p();
-    pf::BezierPath path;
-    path.moveToPoint({p[0].x, p[0].y});
-    for (int i : {1, 2, 3, 0})
-        path.lineToPoint({p[i].x, p[i].y});
-    path.closePath();
-    return path;
-}
-
 bool KRVGLCommand::usesOutlineEngine()
 {
     const QString key = QStringLiteral("defaultGLOperation");
@@ -149,10 +127,10 @@ long KRVGLCommand::gbActionMethodType(const QString& type, ShapeArray& result, K
     const double scale = static_cast<float>(section ? section->scaleFactor() : 1.0);
     if (!takeOperands(view) || !isOperationType(type))
         return -1;
-    const bool curve = isCurvedOperand(m_shape1) || isCurvedOperand(m_shape2);
-    BooleanRegions<GBArea> regions(scale, curve, scale * GBPointTolerancePerScale);
-    const ShapeArray shapes =
-        regions.resultOf(type, closedShapesOfOperand(m_shape1), closedShapesOfOperand(m_shape2));
+    const bool curve = KRVIsCurvedOperand(m_shape1) || KRVIsCurvedOperand(m_shape2);
+    KRVBooleanRegions<GBArea> regions(scale, curve, scale * GBPointTolerancePerScale);
+    const ShapeArray shapes = regions.resultOf(type, KRVClosedShapesOfOperand(m_shape1),
+                                               KRVClosedShapesOfOperand(m_shape2));
     result.insert(result.end(), shapes.begin(), shapes.end());
     return 0;
 }
@@ -165,17 +143,18 @@ long KRVGLCommand::BOActionMethodType(const QString& type, ShapeArray& result, K
     BOSegment::setGridValue(scale);
     if (!takeOperands(view) || !isOperationType(type))
         return -1;
-    const bool curve = isCurvedOperand(m_shape1) || isCurvedOperand(m_shape2);
+    const bool curve = KRVIsCurvedOperand(m_shape1) || KRVIsCurvedOperand(m_shape2);
     m_oCenter = jointCentre(m_shape1, m_shape2);
     // A small turn keeps the grid-rounded segments off the axis-parallel alignments that
     // drawings are full of. Turning copies rather than the sources themselves keeps the
     // sources exactly as they were (a turn there and back drifts by rounding) and keeps the
     // computation out of the undo history.
     const pf::AffineTransform turn = transformFromCenter(m_oCenter);
-    BooleanRegions<BOArea> regions(scale, curve, scale * BOPointTolerancePerScale);
+    KRVBooleanRegions<BOArea> regions(scale, curve, scale * BOPointTolerancePerScale);
     const std::shared_ptr<KRVShape> a = turnedCopy(*m_shape1, turn),
                                     b = turnedCopy(*m_shape2, turn);
-    ShapeArray shapes = regions.resultOf(type, closedShapesOfOperand(a), closedShapesOfOperand(b));
+    ShapeArray shapes =
+        regions.resultOf(type, KRVClosedShapesOfOperand(a), KRVClosedShapesOfOperand(b));
     // The results are not in a section yet: turning them back registers nothing.
     invertTransformateToShapes(shapes);
     result.insert(result.end(), shapes.begin(), shapes.end());
@@ -197,7 +176,14 @@ void KRVGLCommand::replaceNewShapes(const ShapeArray& result, int numberOfRemove
 
 void KRVGLCommand::replaceSources(const ShapeArray& result, const ShapeArray& removed)
 {
-    removeShapes(removed);
+    // What went into the results goes: a shape, or a group's closed members. The group keeps
+    // its other members, which took no part.
+    ShapeArray replaced;
+    for (const std::shared_ptr<KRVShape>& operand : removed) {
+        const ShapeArray closed = KRVClosedShapesOfOperand(operand);
+        replaced.insert(replaced.end(), closed.begin(), closed.end());
+    }
+    KRVRemoveReplacedShapes(replaced);
     setUpShapes(result, m_view);
     // The results end up selected whatever the preference says.
     if (!pf::UserDefaults::standardUserDefaults().boolForKey(
@@ -266,7 +252,7 @@ void KRVGLCommand::runRoad(ActionMethod road, const QString& type, int numberOfR
     }
     if (status < 0 || !m_shape2)
         return;
-    applyPropertiesToShapes(result, *lookOfOperand(m_shape2));
+    applyPropertiesToShapes(result, *KRVLookOfOperand(m_shape2));
     const std::shared_ptr<KRVDocument> owner = document();
     const pf::UndoGroup step(
         owner ? owner->undoManager() : nullptr,

@@ -3,12 +3,10 @@
 #include "commands/core/KRVCommand.h"
 #include "geometry/KRVPoint.h"
 #include "platform/AffineTransform.h"
-#include "platform/BezierPath.h"
 
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class KRVDrawingView;
@@ -17,14 +15,15 @@ class KRVSectionItem;
 class KRVShape;
 
 // The base of the boolean commands: the two selected closed shapes of a view (a group counts
-// as the closed areas among its members, BooleanRegions.h), one operation of an engine, the
-// result rings built into polygons or splines with nested holes, and the sources replaced by
-// the results in one undo step; the results take the second shape's attributes (a group's:
+// as the closed areas among its members, KRVBooleanOperands.h), one operation of an engine,
+// the result rings built into polygons or splines with nested holes, and the sources replaced
+// by the results in one undo step; the results take the second shape's attributes (a group's:
 // its first closed member's). A source is removed only where its area went into the result:
-// a subtraction whose cutter takes nothing away, like an empty result, changes nothing. The
-// preference
-// "defaultGLOperation" (the application default of that name until the user chooses) picks
-// the outline engine (YES) or the command's other road (NO or missing) afresh on every run.
+// a subtraction whose cutter takes nothing away, like an empty result, changes nothing; of a
+// group only the closed members go, and the group stays with the rest of its members. The
+// preference "defaultGLOperation" (the application default of that name until the user
+// chooses) picks the outline engine (YES) or the command's other road (NO or missing) afresh
+// on every run.
 //
 // The first selected shape is the cutter: a subtraction takes it from the second.
 //
@@ -57,7 +56,8 @@ public:
     // trace. A failure of the engine propagates as KRVBooleanFailure.
     long BOActionMethodType(const QString& type, ShapeArray& result, KRVDrawingView* view);
     // Puts the results in place of the sources: removes the second source, and the first
-    // too unless only one is to go, adds the results and selects them. Nothing is removed or
+    // too unless only one is to go (of a group, its closed members), adds the results and
+    // selects them. Nothing is removed or
     // added for no results. Lets go of the view and the sources in every case.
     void replaceNewShapes(const ShapeArray& result, int numberOfRemove);
     // Turns each shape back by the inverse of the turn about oCenter.
@@ -84,12 +84,6 @@ public:
     // Lets go of the view and the sources without a word.
     void releaseOperands();
     bool isFlat() const { return m_isFlat; }
-
-    // The closed path that stands for an area shape that is neither a polygon nor a spline
-    // (nor a group, which stands for its members): a rectangle without rounded corners (and
-    // any other shape) by its four points, a rounded one, a circle or an ellipse by its
-    // outline, an arc or an ellipse arc by its sector.
-    static std::optional<pf::BezierPath> bezierPathForGB(KRVShape& shape);
 
     KRVDrawingView* view() const { return m_view; }
     void setView(KRVDrawingView* view) { m_view = view; }
@@ -133,7 +127,8 @@ private:
     void runRoad(ActionMethod road, const QString& type, int numberOfRemove,
                  const QString& alertMessage, KRVDrawingView* view);
 
-    // Puts the results in place of the sources to remove and selects them.
+    // Puts the results in place of the sources to remove (of a group, its closed members)
+    // and selects them.
     void replaceSources(const ShapeArray& result, const ShapeArray& removed);
 
     KRVDrawingView* m_view = nullptr;

@@ -75,6 +75,9 @@ public:
     void addChild(const std::shared_ptr<KRVShape>& child);
     void insertChild(const std::shared_ptr<KRVShape>& child, long index);
     void removeChildAtIndex(long index);
+    // Undoable: the shapes become the members, shown; the members left out are members no
+    // more. The bounds are made again and the group redrawn.
+    void replaceChildren(Children children);
     // None for an empty group.
     std::shared_ptr<KRVShape> lastShape() const;
     // The members as a list of objects, for key lists and scripts; setting takes the shapes of
@@ -257,9 +260,6 @@ protected:
 
 private:
     KRVSxfPlacementRead m_sxfPlacementRead;
-    // Undoable: the shapes become the members, shown; the members left out are members no
-    // more. The bounds are made again and the group redrawn.
-    void replaceChildren(Children children);
     // Whether a write of an attribute reaches the members ("reflectChildren").
     static bool reflectsChildren();
     // Clip mode: the write goes to the last member and the answer is true. Otherwise it goes

@@ -433,6 +433,12 @@ KRVShape::GeometryRestore KRVRectangle::geometryRestore() const
 // An offset that would leave no width or no height is refused (answer false, nothing
 // changed): the rectangle would turn inside out. That is an inward one larger than half a
 // side, or an outward one by a negative distance of that size.
+//
+// Round corners are drawn as quarter circles (a radius past half a side at that half): the
+// offset of one is the circle about the same centre, and an inward offset that reaches the
+// centre leaves a square corner. Corners drawn as quarter ellipses have no rectangle for
+// their offset (the parallel of an ellipse is no ellipse); their radii move by the distance,
+// the nearest a rectangle comes.
 bool KRVRectangle::offsetTransformate(double distance, KRVPoint sidePoint)
 {
     const bool inward = KRVPointInRect(sidePoint, m_rectangle);
@@ -440,8 +446,12 @@ bool KRVRectangle::offsetTransformate(double distance, KRVPoint sidePoint)
     const KRVRect offset = KRVInsetRect(m_rectangle, inset, inset);
     if (!(offset.size.width > 0) || !(offset.size.height > 0))
         return false;
+    const std::optional<KRVSize> drawn = drawnCornerRadii();
     setRectangle(offset);
-    if (inward) {
+    if (drawn && drawn->width == drawn->height && inset >= drawn->width) {
+        setRadiusOfX(0);
+        setRadiusOfY(0);
+    } else if (inward) {
         if (m_radiusOfX > distance && m_radiusOfY > distance) {
             setRadiusOfX(m_radiusOfX - distance);
             setRadiusOfY(m_radiusOfY - distance);

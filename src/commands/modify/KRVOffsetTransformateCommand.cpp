@@ -4,11 +4,14 @@
 #include "commands/core/KRVCommandMenuItems.h"
 #include "commands/core/KRVCommandViewController.h"
 #include "commands/core/KRVContextMenuManager.h"
+#include "commands/modify/KRVConvertShapeToSplineCommand.h"
+#include "commands/modify/KRVMeetingLines.h"
 #include "commands/modify/KRVSelectionTransforms.h"
 #include "platform/Alert.h"
 #include "platform/StringTable.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVDrawingView.h"
+#include "shapes/KRVRectangle.h"
 #include "shapes/KRVShape.h"
 #include "ui/controls/KRVRealTextField.h"
 #include "view/KRVSelectManager.h"
@@ -21,6 +24,25 @@
 namespace {
 
 const QString offsetDistanceKey = QStringLiteral("offsetDistance");
+
+// The spline of a rectangle's outline when its corners are drawn as quarter ellipses (a
+// radius past half a side is drawn at that half, or the two radii differ): the parallel of an
+// ellipse is no ellipse, so no rectangle is the offset of such corners, and the spline's offset
+// is. None for any other shape, whose own offset is exact.
+std::shared_ptr<KRVShape> splineWithEllipticCorners(KRVShape& shape)
+{
+    if (!KRVIsExactly<KRVRectangle>(&shape))
+        return nullptr;
+    auto& rectangle = static_cast<KRVRectangle&>(shape);
+    const std::optional<KRVSize> radii = rectangle.drawnCornerRadii();
+    if (!radii || radii->width == radii->height)
+        return nullptr;
+    std::vector<std::shared_ptr<KRVShape>> splines;
+    if (!KRVConvertShapeToSplineCommand().convertRectangle(rectangle, splines) ||
+        splines.size() != 1)
+        return nullptr;
+    return splines.front();
+}
 
 void alertOffsetFailure()
 {
@@ -100,6 +122,25 @@ void KRVOffsetTransformateCommand::actionInternalCommandMethodWithEvent(const pf
     const KRVPoint point = click ? KRVSectionPointOfEvent(*click, *view, false) : KRVPoint();
     const bool copy = !event || (event->modifierFlags & pf::AlternateKeyMask);
     bool made = false;
+    if (const std::shared_ptr<KRVShape> spline = splineWithEllipticCorners(*shape)) {
+        {
+            // A new shape: only its insertion (and the rectangle's removal) is undoable.
+            const pf::UndoRegistrationPause pause(shape->undoManager());
+            applyPropertiesToShapes({spline}, *shape);
+            made = spline->offsetTransformate(distance, point);
+        }
+        if (!made) {
+            alertOffsetFailure();
+            return;
+        }
+        if (!copy)
+            removeShapes({shape});
+        setUpShapes({spline}, view);
+        // The offset takes the rectangle's place in the selection.
+        if (!copy)
+            view->selectManager()->replaceSelectedShapes({spline});
+        return;
+    }
     if (copy) {
         // A new shape: only its insertion is undoable, and a failed one leaves no trace.
         const pf::UndoRegistrationPause pause(shape->undoManager());

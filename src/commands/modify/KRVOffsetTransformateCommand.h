@@ -8,9 +8,11 @@
 
 // Offsets the one selected shape by the command panel's "offsetDistance" toward the side of
 // the click: outlines move parallel to themselves, rectangles grow or shrink, arcs change
-// radius (each shape kind's own offset). Option at the click, or "copy" from the context menu
-// (at the pointer), keeps the shape and adds the offset copy instead. Beeps unless exactly one
-// shape is selected; a shape that cannot be offset brings an alert and changes nothing.
+// radius (each shape kind's own offset); a rectangle whose corners are drawn as quarter
+// ellipses gives way to the spline of its offset outline, which no rectangle could be.
+// Option at the click, or "copy" from the context menu (at the pointer), keeps the shape and
+// adds the offset copy instead. Beeps unless exactly one shape is selected; a shape that
+// cannot be offset brings an alert and changes nothing.
 class KRVOffsetTransformateCommand : public KRVCommand {
 public:
     KRVOffsetTransformateCommand();

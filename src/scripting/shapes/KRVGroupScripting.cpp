@@ -183,8 +183,14 @@ void KRVGroup::setScriptingChildren(const QVariant& value)
 
 void KRVGroup::replaceChildren(Children children)
 {
-    registerUndo([old = m_children](KRVShape& shape) {
+    // A member that leaves forgets its own layer; coming back it would take the group's.
+    QStringList ownLayers;
+    for (const std::shared_ptr<KRVShape>& child : m_children)
+        ownLayers << child->ownLayerName();
+    registerUndo([old = m_children, ownLayers](KRVShape& shape) {
         static_cast<KRVGroup&>(shape).replaceChildren(old);
+        for (std::size_t i = 0; i < old.size(); ++i)
+            old[i]->setLayerName(ownLayers[qsizetype(i)]);
     });
     for (const std::shared_ptr<KRVShape>& child : m_children) {
         if (std::find(children.begin(), children.end(), child) == children.end()) {

@@ -1,5 +1,6 @@
 #include "BooleanCommandTestSupport.h"
 
+#include "boolean/KRVBooleanOperands.h"
 #include "boolean/KRVCutoffOperationCommand.h"
 #include "boolean/bo/BOSegment.h"
 #include "curves/KRVCurves.h"
@@ -319,76 +320,155 @@ TEST(CutoffCommand, AFailureShowsTheAlertAndChangesNothing)
     EXPECT_FALSE(doc.undo().canUndo());
 }
 
-// A group is cut as the union of its closed members: members that overlap count once, a
-// member the line misses stands as it is beside the pieces, an open line goes with the group.
+// A group is cut as the union of its closed members: members that overlap count once and go
+// together. Regression: the members of what the line missed came back as polygons (a circle a
+// spline) and the open members were lost; they stay in the group as they were, and only a
+// group left with nothing goes.
 TEST(CutoffCommand, AGroupIsCutAsTheUnionOfItsClosedMembers)
 {
     struct Row {
         const char* name;
         std::function<ShapeList()> members;
         double lineY;
-        std::size_t pieces; // 0: the group stays
+        std::size_t pieces; // 0: nothing is cut
         double area;
+        // The places of the members the group keeps; none: the group goes.
+        std::vector<std::size_t> kept;
+        // Pieces left of it look like the first closed member, the others like the last.
+        double lookSplit;
+        // Splines, as a curved member makes the whole union.
+        bool curved = false;
     };
+    const double anywhere = std::numeric_limits<double>::infinity();
     const Row rows[] = {
-        {"members that overlap",
+        {"members that overlap, and an open line",
          [] {
              return ShapeList{squareShape(0, 0, 10, 10), squareShape(5, 0, 15, 10),
                               polygonShape({{0, 20, 0}, {10, 30, 0}}, false)};
          },
-         5, 2, 150},
-        {"a member the line misses",
+         5,
+         2,
+         150,
+         {2},
+         anywhere},
+        {"a circle the line misses",
          [] {
-             return ShapeList{squareShape(0, 0, 10, 10), squareShape(30, 20, 40, 30)};
+             auto circle = std::make_shared<KRVCircle>();
+             circle->setRectangle({{30, 20, 0}, {10, 10}});
+             return ShapeList{squareShape(0, 0, 10, 10), circle};
          },
-         5, 3, 200},
+         5,
+         2,
+         100,
+         {1},
+         anywhere,
+         true},
+        {"a member the line misses that overlaps one it crosses",
+         [] {
+             return ShapeList{squareShape(0, 0, 10, 10), squareShape(5, 5, 15, 30)};
+         },
+         25,
+         2,
+         325,
+         {},
+         anywhere},
+        // A square whose hole, as a damaged file can hold it, lies outside it: the engine
+        // makes the member two pieces apart. The line cuts the square, and the other piece
+        // takes the member's place beside the pieces as it is.
+        {"a member the engine makes into pieces apart",
+         [] {
+             const auto square = squareShape(0, 0, 10, 10);
+             const auto hole = squareShape(0, 15, 10, 25)->outLine();
+             square->setInsideLines(KRVVertexesArray{hole});
+             return ShapeList{square};
+         },
+         5,
+         3,
+         200,
+         {},
+         anywhere},
         {"a nested group",
          [] {
              return ShapeList{booleancommandtest::groupShape({squareShape(0, 0, 10, 10)}),
                               squareShape(30, 0, 40, 10)};
          },
-         5, 4, 200},
+         5,
+         4,
+         200,
+         {},
+         20},
         {"a group the line misses",
          [] {
              return ShapeList{squareShape(0, 0, 10, 10), squareShape(30, 0, 40, 10)};
          },
-         50, 0, 0},
+         50,
+         0,
+         0,
+         {},
+         anywhere},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CutoffDocument doc;
         const ShapeList members = row.members();
         const auto group = booleancommandtest::groupShape(members);
-        // The pieces take the attributes of the first closed member.
-        std::shared_ptr<KRVShape> look = members.front();
-        while (const auto* inner = dynamic_cast<const KRVGroup*>(look.get()))
-            look = inner->children().front();
-        look->setStrokeColor(pf::Color(0.2, 0.4, 0.6));
+        const ShapeList closed = KRVClosedShapesOfOperand(group);
+        closed.front()->setStrokeColor(pf::Color(0.2, 0.4, 0.6));
+        closed.back()->setStrokeColor(pf::Color(0.6, 0.4, 0.2));
         doc.prepare({group}, {-5, row.lineY, 0}, {45, row.lineY, 0});
+        const auto before = commandtest::storedLayer(doc);
+        std::vector<storedforms::StoredShape> keptBefore;
+        for (std::size_t i : row.kept)
+            keptBefore.push_back(storedforms::storedShape(*members[i], *doc.general));
         BeepCounter beeps;
         KRVCutoffOperationCommand command;
         doc.run(command);
         EXPECT_EQ(beeps.beeps, 0);
         EXPECT_TRUE(doc.shownAlerts.empty());
-        const ShapeList pieces = doc.onLayer();
+        ShapeList pieces = doc.onLayer();
         if (row.pieces == 0) {
             EXPECT_EQ(pieces, ShapeList{group});
+            EXPECT_EQ(group->children(), members);
             EXPECT_FALSE(doc.undo().canUndo());
             continue;
+        }
+        ShapeList kept;
+        for (std::size_t i : row.kept)
+            kept.push_back(members[i]);
+        if (kept.empty()) {
+            EXPECT_EQ(std::count(pieces.begin(), pieces.end(), group), 0) << "the group stays";
+        } else {
+            ASSERT_FALSE(pieces.empty());
+            EXPECT_EQ(pieces.front(), group) << "the group stays where it was";
+            pieces.erase(pieces.begin());
+            EXPECT_EQ(group->children(), kept);
+        }
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const auto difference = storedforms::firstStoredDifference(
+                keptBefore[i], storedforms::storedShape(*kept[i], *doc.general));
+            EXPECT_FALSE(difference) << *difference;
         }
         ASSERT_EQ(pieces.size(), row.pieces);
         double total = 0;
         for (const auto& piece : pieces) {
-            EXPECT_TRUE(dynamic_cast<const KRVPolygon*>(piece.get()));
+            if (row.curved)
+                EXPECT_TRUE(dynamic_cast<const KRVSpline*>(piece.get()));
+            else
+                EXPECT_TRUE(dynamic_cast<const KRVPolygon*>(piece.get()));
+            const KRVRect bounds = piece->realBounds();
+            const auto& look = bounds.origin.x + bounds.size.width / 2 < row.lookSplit
+                                   ? closed.front()
+                                   : closed.back();
             EXPECT_EQ(piece->strokeColor(), look->strokeColor());
             EXPECT_EQ(piece->layerItem(), group->layerItem());
             total += piece->areaOfShape();
         }
-        EXPECT_NEAR(total, row.area, 1e-2);
+        // The cut runs on the other engine, whose grid the pieces lie on.
+        EXPECT_NEAR(total, row.area, booleancommandtest::roads[1].areaTolerance);
         EXPECT_EQ(doc.selected(), pieces);
+        commandtest::expectUndoAndRedoExact(doc, before, commandtest::storedLayer(doc));
         doc.undo().undo();
         EXPECT_EQ(doc.onLayer(), ShapeList{group});
         EXPECT_EQ(group->children(), members);
-        EXPECT_FALSE(doc.undo().canUndo());
     }
 }

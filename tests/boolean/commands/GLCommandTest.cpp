@@ -2,6 +2,7 @@
 
 #include "app/KRVAppDelegate.h"
 #include "boolean/KRVAddGLOperationCommand.h"
+#include "boolean/KRVBooleanOperands.h"
 #include "boolean/KRVCutAndDivideOperationCommand.h"
 #include "boolean/KRVExclusiveOrOperationCommand.h"
 #include "boolean/KRVIntersectOperationCommand.h"
@@ -275,7 +276,7 @@ TEST(GLCommand, ARectangleEntersByItsCornersOrItsRoundedOutline)
     auto plain = std::make_shared<KRVRectangle>();
     plain->setRectangle({{0, 0, 0}, {10, 10}});
     plain->makeRealBounds();
-    const auto corners = KRVGLCommand::bezierPathForGB(*plain);
+    const auto corners = KRVBezierPathForGB(*plain);
     ASSERT_TRUE(corners);
     EXPECT_NEAR(corners->bounds().width(), 10, 1e-9);
     EXPECT_FALSE(plain->isCurved());
@@ -284,7 +285,7 @@ TEST(GLCommand, ARectangleEntersByItsCornersOrItsRoundedOutline)
     rounded->setRadiusOfX(2);
     rounded->setRadiusOfY(2);
     rounded->makeRealBounds();
-    const auto outline = KRVGLCommand::bezierPathForGB(*rounded);
+    const auto outline = KRVBezierPathForGB(*rounded);
     ASSERT_TRUE(outline);
     bool curves = false;
     for (long i = 0; i < outline->elementCount(); ++i)

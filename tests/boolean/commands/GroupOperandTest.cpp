@@ -141,6 +141,9 @@ TEST(GroupOperand, EveryCommandTakesAGroupAsTheUnionOfItsClosedMembers)
                     EXPECT_EQ(results.front(), o.first);
                     results.erase(results.begin());
                 }
+                // A group that held open members stays with them.
+                std::erase(results, o.first);
+                std::erase(results, o.second);
                 ASSERT_FALSE(results.empty());
                 double area = 0;
                 for (const auto& result : results) {
@@ -204,4 +207,71 @@ TEST(GroupOperand, GroupedCirclesCutTheirHolesOutOfAPlate)
         doc.undo().undo();
         EXPECT_EQ(doc.onLayer(), (ShapeList{circles, plate}));
     }
+}
+
+// Regression: a group's open members vanished with it. A group of a square 50 × 50 at (0, 0)
+// and a line (0, 80)–(100, 80) on a layer of its own, holding a group of a small square inside
+// the first and a line of its own; a square 50 × 50 at (25, 25). Every command takes the
+// closed members into its results and leaves the lines in their groups as they were.
+TEST(GroupOperand, MembersThatTakeNoPartStayInTheirGroupsAsTheyWere)
+{
+    for (const auto& [road, outlineEngine, tolerance] : roads)
+        for (const bool groupFirst : {true, false})
+            for (const Command& command : commands) {
+                SCOPED_TRACE(road);
+                SCOPED_TRACE(groupFirst ? "the group selected first" : "the group selected second");
+                SCOPED_TRACE(command.name);
+                BooleanDocument doc(outlineEngine);
+                // Members on layers of their own, which they keep grouped.
+                const auto layers = doc.addLayers({"lines", "walls"});
+                const auto line = polygonShape({{0, 80, 0}, {100, 80, 0}}, false);
+                const auto innerLine = polygonShape({{0, 90, 0}, {60, 95, 0}}, false);
+                for (const auto& open : {line, innerLine})
+                    open->setStrokeColor(pf::Color(0.8, 0.1, 0.1));
+                const auto wall = squareShape(0, 0, 50, 50);
+                const auto inner = groupShape({squareShape(10, 10, 20, 20), innerLine});
+                const auto group = groupShape({wall, line, inner});
+                // As an opened drawing gives them: the names alone.
+                line->setLayerName(layers[0]->layerName());
+                innerLine->setLayerName(layers[0]->layerName());
+                wall->setLayerName(layers[1]->layerName());
+                const auto square = squareShape(25, 25, 75, 75);
+                const auto first = groupFirst ? std::shared_ptr<KRVShape>(group) : square;
+                const auto second = groupFirst ? std::shared_ptr<KRVShape>(square) : group;
+                doc.place({first, second});
+                const auto before = commandtest::storedLayer(doc);
+                const auto lineBefore = storedforms::storedShape(*line, *doc.general);
+                const auto innerLineBefore = storedforms::storedShape(*innerLine, *doc.general);
+
+                doc.run(*command.make());
+                const bool groupKept = groupFirst && command.keepsFirst;
+                ShapeList results = doc.onLayer();
+                // The sheet's shapes before the results: the group where it was, and the
+                // square where it is kept.
+                const ShapeList stay =
+                    command.keepsFirst && !groupFirst ? ShapeList{square, group} : ShapeList{group};
+                ASSERT_GT(results.size(), stay.size());
+                EXPECT_EQ(ShapeList(results.begin(), results.begin() + stay.size()), stay);
+                results.erase(results.begin(), results.begin() + stay.size());
+                double area = 0;
+                for (const auto& result : results)
+                    area += result->areaOfShape();
+                // Five times the size of the shapes the tolerance is for.
+                EXPECT_NEAR(area, command.area(2500, 2500, 625), 5 * tolerance);
+                EXPECT_EQ(doc.selected(), results);
+                if (groupKept) {
+                    EXPECT_EQ(group->children().size(), 3u);
+                } else {
+                    EXPECT_EQ(group->children(), (ShapeList{line, inner}));
+                    EXPECT_EQ(inner->children(), ShapeList{innerLine});
+                }
+                for (const auto& [kept, stored] :
+                     {std::pair{line, lineBefore}, std::pair{innerLine, innerLineBefore}}) {
+                    EXPECT_EQ(kept->layerName(), layers[0]->layerName());
+                    const auto difference = storedforms::firstStoredDifference(
+                        stored, storedforms::storedShape(*kept, *doc.general));
+                    EXPECT_FALSE(difference) << *difference;
+                }
+                commandtest::expectUndoAndRedoExact(doc, before, commandtest::storedLayer(doc));
+            }
 }

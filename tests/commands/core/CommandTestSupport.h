@@ -4,13 +4,18 @@
 #include "commands/core/KRVCommand.h"
 #include "platform/Alert.h"
 #include "platform/EventPump.h"
+#include "resources/KRVShapeManager.h"
 #include "shapes/KRVDrawingView.h"
+#include "support/StoredShapeForms.h"
 #include "view/KRVDrawWindowController.h"
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,5 +171,44 @@ struct ViewDocument : SectionDocument {
     }
     ~ViewDocument() { general->setDrawWindowController(nullptr); }
 };
+
+// What the drawing stores of each shape on the first layer, a group's members within its
+// record.
+inline std::vector<storedforms::StoredShape> storedLayer(const ViewDocument& doc)
+{
+    std::vector<storedforms::StoredShape> stored;
+    if (const auto* shapes = doc.section->shapeManager()->shapesAtLayerItem(doc.layers[0].get()))
+        for (const std::shared_ptr<KRVShape>& shape : *shapes)
+            stored.push_back(storedforms::storedShape(*shape, *doc.general));
+    return stored;
+}
+
+inline void expectSameRecords(const std::vector<storedforms::StoredShape>& actual,
+                              const std::vector<storedforms::StoredShape>& expected,
+                              const char* when)
+{
+    SCOPED_TRACE(when);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        const std::optional<std::string> difference =
+            storedforms::firstStoredDifference(expected[i], actual[i]);
+        EXPECT_FALSE(difference) << "shape " << i + 1 << ", " << *difference;
+    }
+}
+
+// Undo and Redo twice: each Undo gives back the records before, each Redo those after.
+inline void expectUndoAndRedoExact(ViewDocument& doc,
+                                   const std::vector<storedforms::StoredShape>& before,
+                                   const std::vector<storedforms::StoredShape>& after)
+{
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(doc.undo().canUndo());
+        doc.undo().undo();
+        expectSameRecords(storedLayer(doc), before, "undone");
+        ASSERT_TRUE(doc.undo().canRedo());
+        doc.undo().redo();
+        expectSameRecords(storedLayer(doc), after, "redone");
+    }
+}
 
 } // namespace commandtest

@@ -2,15 +2,21 @@
 
 #include "app/KRVAppDelegate.h"
 #include "commands/core/KRVCommandManager.h"
+#include "commands/modify/KRVConvertShapeToSplineCommand.h"
 #include "commands/modify/KRVOffsetTransformateCommand.h"
+#include "curves/KRVCurves.h"
+#include "geometry/KRVBezierCurve.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVImage.h"
+#include "shapes/KRVSpline.h"
+#include "support/CubicDistance.h"
 #include "ui/controls/KRVRealTextField.h"
 
 #include <QMenu>
 #include <QWidget>
 
 #include <algorithm>
+#include <numbers>
 
 using commandtest::BeepCounter;
 using transformtest::expectRect;
@@ -90,7 +96,7 @@ TEST(OffsetTransformate, OutlinesMoveToTheClickedSide)
     }
 }
 
-TEST(OffsetTransformate, ARoundedRectangleKeepsOrGrowsItsRadius)
+TEST(OffsetTransformate, ARoundedRectangleGrowsItsRadiusOrSquaresItsCorners)
 {
     const struct {
         const char* name;
@@ -99,9 +105,17 @@ TEST(OffsetTransformate, ARoundedRectangleKeepsOrGrowsItsRadius)
         KRVRect rect;
         double newRadius;
     } rows[] = {
-        {"radius 3, inside by 5", 3, {50, 50, 0}, {{5, 5, 0}, {90, 90}}, 3},
+        // Regression: the corner kept its radius of 3 where the offset has none.
+        {"radius 3, inside by 5: past the corner's centre",
+         3,
+         {50, 50, 0},
+         {{5, 5, 0}, {90, 90}},
+         0},
         {"radius 3, outside by 5", 3, {150, 50, 0}, {{-5, -5, 0}, {110, 110}}, 8},
         {"sharp corners, outside", 0, {150, 50, 0}, {{-5, -5, 0}, {110, 110}}, 0},
+        // Drawn as circles of 50: the offset is drawn with circles of 55, and of 45.
+        {"radius 60, outside by 5", 60, {150, 50, 0}, {{-5, -5, 0}, {110, 110}}, 65},
+        {"radius 60, inside by 5", 60, {50, 50, 0}, {{5, 5, 0}, {90, 90}}, 55},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -112,6 +126,101 @@ TEST(OffsetTransformate, ARoundedRectangleKeepsOrGrowsItsRadius)
         doc.clickAt(row.click);
         expectRect(rectangle->rectangle(), row.rect);
         EXPECT_NEAR(rectangle->radiusOfX(), row.newRadius, 1e-9);
+    }
+}
+
+// The largest error found, and where.
+struct Worst {
+    double value = 0;
+    KRVPoint where;
+    void note(double error, KRVPoint at)
+    {
+        if (!(error <= value)) {
+            value = error;
+            where = at;
+        }
+    }
+};
+
+// The outline of a rectangle or a spline as its cubic pieces.
+std::vector<KRVBezierSegment> outlinePieces(const std::shared_ptr<KRVShape>& shape)
+{
+    std::shared_ptr<KRVShape> spline = shape;
+    if (!dynamic_cast<KRVSpline*>(shape.get())) {
+        std::vector<std::shared_ptr<KRVShape>> splines;
+        KRVConvertShapeToSplineCommand().convertRectangle(static_cast<KRVRectangle&>(*shape),
+                                                          splines);
+        EXPECT_EQ(splines.size(), 1u);
+        spline = splines.front();
+    }
+    const KRVCurves& curves = *static_cast<KRVSpline&>(*spline).outCurve();
+    std::vector<KRVBezierSegment> pieces;
+    for (unsigned long i = 0; i < curves.segmentCount(KRVSegmentClosing::SmoothEnd); ++i)
+        pieces.push_back(curves.segmentAt(i).points());
+    return pieces;
+}
+
+// Regression: a rectangle 100 × 60 with corners of 40, drawn as 40 × 30, offset by 5 became a
+// rectangle with corners of 45 (drawn 45 × 35), up to 0.045 mm off its offset. Every point of
+// the offset lies the distance from the outline as drawn, within a ten-thousandth of a
+// millimetre, and it encloses the area of the true offset: the outline's area, grown or
+// shrunk by its length times the distance, and a circle of the distance's radius. Corners
+// drawn as quarter ellipses give a spline in the rectangle's place (or beside it, for a
+// copy).
+TEST(OffsetTransformate, RoundCornersAreOffsetAsDrawn)
+{
+    constexpr double distance = 5;
+    const KRVPoint outside{150, 30, 0}, inside{50, 30, 0};
+    const struct {
+        const char* name;
+        KRVSize size;
+        double radiusX, radiusY;
+        KRVPoint click;
+        bool copy;
+    } rows[] = {
+        {"corners of 40 on 100 x 60 (the user's), outward", {100, 60}, 40, 40, outside, false},
+        {"corners of 40 on 100 x 60, inward", {100, 60}, 40, 40, inside, false},
+        {"corners of 40 on 100 x 60, a copy outward", {100, 60}, 40, 40, outside, true},
+        {"corners of 20 x 10, outward", {100, 60}, 20, 10, outside, false},
+        {"corners of 20 x 10, inward", {100, 60}, 20, 10, inside, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OffsetDocument doc;
+        doc.command.setOffsetDistance(distance);
+        const auto rectangle = doc.rectangle({{0, 0, 0}, row.size});
+        rectangle->setRadiusOfX(row.radiusX);
+        rectangle->setRadiusOfY(row.radiusY);
+        doc.undo().removeAllActions();
+        const std::vector<KRVBezierSegment> drawn = outlinePieces(rectangle);
+        double area = 0, length = 0;
+        for (const KRVBezierSegment& piece : drawn) {
+            area += KRVCurveSweptArea(piece) / 2;
+            length += KRVCurveChordLength(piece, 4096);
+        }
+        const double grow = row.click.x > row.size.width ? distance : -distance;
+        const auto before = commandtest::storedLayer(doc);
+        doc.select({rectangle});
+
+        doc.clickAt(row.click, row.copy ? quint64(pf::AlternateKeyMask) : 0);
+        const ShapeList sheet = doc.onSheet();
+        ASSERT_EQ(sheet.size(), row.copy ? 2u : 1u);
+        const std::shared_ptr<KRVShape> offset = sheet.back();
+        EXPECT_TRUE(dynamic_cast<const KRVSpline*>(offset.get()));
+        EXPECT_EQ(sheet.front(), row.copy ? rectangle : offset);
+        if (!row.copy)
+            EXPECT_EQ(*doc.pickView.selectManager()->selectedShapes(), ShapeList{offset});
+        Worst worst;
+        for (const KRVBezierSegment& piece : outlinePieces(offset))
+            for (int k = 0; k <= 16; ++k) {
+                const KRVPoint p = KRVCurvePointAtParameter(piece, k / 16.0);
+                worst.note(std::abs(tralm::test::nearestOnPieces(drawn, p).distance - distance), p);
+            }
+        EXPECT_LE(worst.value, 1e-4) << "at " << worst.where.x << ", " << worst.where.y;
+        EXPECT_NEAR(std::abs(offset->areaOfShape()),
+                    std::abs(area) + grow * length + std::numbers::pi * distance * distance,
+                    length * 1e-4);
+        commandtest::expectUndoAndRedoExact(doc, before, commandtest::storedLayer(doc));
     }
 }
 

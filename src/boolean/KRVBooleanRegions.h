@@ -2,21 +2,17 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 class KRVShape;
 
-// A selected shape as the boolean commands take it: a group stands for the closed areas
-// among its members at any depth, in drawing order (members that enclose no area are passed
-// over, and so is a group's own outline); any other shape stands for itself.
-std::vector<std::shared_ptr<KRVShape>>
-closedShapesOfOperand(const std::shared_ptr<KRVShape>& shape);
-// Whether the results made from the operand are curved: one of its closed shapes is.
-bool isCurvedOperand(const std::shared_ptr<KRVShape>& shape);
-// The shape whose attributes the results made from the operand take: the shape itself, or
-// for a group its first closed member, which is what shows where the group is cut.
-std::shared_ptr<KRVShape> lookOfOperand(const std::shared_ptr<KRVShape>& shape);
+// A piece of a union and the shapes it was made from, by their places in the list united.
+struct KRVUnitedPiece {
+    std::shared_ptr<KRVShape> shape;
+    std::vector<std::size_t> sources;
+};
 
 // The boolean operations of one engine (GBArea or BOArea) on operands that stand for any
 // number of closed shapes, which may overlap: an operand is the union of its shapes. The
@@ -27,14 +23,14 @@ std::shared_ptr<KRVShape> lookOfOperand(const std::shared_ptr<KRVShape>& shape);
 //
 // No source shape is ever handed back: a result is always a shape made here. A failure of
 // the engine propagates as KRVBooleanFailure.
-template <class Area> class BooleanRegions {
+template <class Area> class KRVBooleanRegions {
 public:
     using ShapeArray = std::vector<std::shared_ptr<KRVShape>>;
 
     // The section's scale for the engine's areas; whether results are splines (else
     // polygons); the tolerance of the engine's points at that scale, with which the results
     // are nested and pieces are known to lie apart.
-    BooleanRegions(double scale, bool curve, double tolerance);
+    KRVBooleanRegions(double scale, bool curve, double tolerance);
 
     // The results of the operation named by the type ("add", "sub", "int", "exc", "div"),
     // group after group as each command lists them, a being the first selected operand's
@@ -42,14 +38,18 @@ public:
     // A subtraction whose cutter takes nothing away (it lies apart, or only touches) gives
     // nothing: the command that does nothing changes nothing.
     ShapeArray resultOf(const QString& type, const ShapeArray& a, const ShapeArray& b);
-    // The union of the shapes as pieces that do not overlap.
-    ShapeArray unionOf(const ShapeArray& shapes);
+    // The union of the shapes as pieces that do not overlap, each with the places of the
+    // shapes that went into it (a shape the engine makes into pieces apart, such as an
+    // outline that crosses itself, went into each of them).
+    std::vector<KRVUnitedPiece> unionOf(const ShapeArray& shapes);
 
 private:
     struct Piece {
         std::shared_ptr<KRVShape> shape;
         // Made here from the engine's rings, rather than a source shape.
         bool built = false;
+        // The places of the shapes united into it, where a union keeps them.
+        std::vector<std::size_t> sources;
     };
     using Region = std::vector<Piece>;
     enum class Operation { Add, Subtract, Intersect };
@@ -58,7 +58,8 @@ private:
     // outline.
     std::shared_ptr<Area> areaOf(const std::shared_ptr<KRVShape>& shape) const;
     Region built(const Area& area) const;
-    // The piece itself when it was made here, else the pieces made from its rings.
+    // The piece itself when it was made here, else the pieces made from its rings, which hold
+    // its sources.
     Region asBuilt(const Piece& piece) const;
     ShapeArray shapesOf(const Region& region) const;
     // Whether the bounds of the two come within the tolerance of each other.
@@ -81,5 +82,5 @@ private:
 
 class GBArea;
 class BOArea;
-extern template class BooleanRegions<GBArea>;
-extern template class BooleanRegions<BOArea>;
+extern template class KRVBooleanRegions<GBArea>;
+extern template class KRVBooleanRegions<BOArea>;

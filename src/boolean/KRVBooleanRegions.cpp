@@ -1,14 +1,13 @@
-#include "boolean/BooleanRegions.h"
+#include "boolean/KRVBooleanRegions.h"
 
 #include "boolean/KRVBooleanFailure.h"
-#include "boolean/KRVGLCommand.h"
+#include "boolean/KRVBooleanOperands.h"
 #include "boolean/KRVGLOperationController.h"
 #include "boolean/bo/BOArea.h"
 #include "boolean/gb/GBArea.h"
 #include "curves/KRVAnchor.h"
 #include "curves/KRVCurves.h"
 #include "geometry/KRVBezierCurve.h"
-#include "shapes/KRVGroup.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
 
@@ -16,19 +15,6 @@
 #include <cmath>
 
 namespace {
-
-void appendClosedShapes(const std::shared_ptr<KRVShape>& shape,
-                        std::vector<std::shared_ptr<KRVShape>>& shapes)
-{
-    if (const auto* group = dynamic_cast<const KRVGroup*>(shape.get())) {
-        for (const std::shared_ptr<KRVShape>& member : group->children())
-            if (member)
-                appendClosedShapes(member, shapes);
-        return;
-    }
-    if (shape->isArea())
-        shapes.push_back(shape);
-}
 
 // The area the rings enclose, outlines counted and holes taken away (the engines run an
 // outline clockwise and a hole the other way), exactly on their cubics. Each ring is measured
@@ -54,50 +40,25 @@ double netAreaOfRings(const std::vector<std::shared_ptr<KRVCurves>>& rings)
 
 } // namespace
 
-std::vector<std::shared_ptr<KRVShape>> closedShapesOfOperand(const std::shared_ptr<KRVShape>& shape)
-{
-    std::vector<std::shared_ptr<KRVShape>> shapes;
-    if (!shape)
-        return shapes;
-    if (!dynamic_cast<const KRVGroup*>(shape.get())) {
-        shapes.push_back(shape);
-        return shapes;
-    }
-    appendClosedShapes(shape, shapes);
-    return shapes;
-}
-
-bool isCurvedOperand(const std::shared_ptr<KRVShape>& shape)
-{
-    const auto shapes = closedShapesOfOperand(shape);
-    return std::any_of(shapes.begin(), shapes.end(), [](const auto& s) { return s->isCurved(); });
-}
-
-std::shared_ptr<KRVShape> lookOfOperand(const std::shared_ptr<KRVShape>& shape)
-{
-    const auto shapes = closedShapesOfOperand(shape);
-    return shapes.empty() ? shape : shapes.front();
-}
-
 template <class Area>
-BooleanRegions<Area>::BooleanRegions(double scale, bool curve, double tolerance)
+KRVBooleanRegions<Area>::KRVBooleanRegions(double scale, bool curve, double tolerance)
     : m_scale(scale), m_curve(curve), m_tolerance(tolerance)
 {
 }
 
 template <class Area>
-std::shared_ptr<Area> BooleanRegions<Area>::areaOf(const std::shared_ptr<KRVShape>& shape) const
+std::shared_ptr<Area> KRVBooleanRegions<Area>::areaOf(const std::shared_ptr<KRVShape>& shape) const
 {
     if (dynamic_cast<const KRVPolygon*>(shape.get()) || dynamic_cast<const KRVSpline*>(shape.get()))
         return Area::makeWithShape(shape, m_scale);
-    const std::optional<pf::BezierPath> path = KRVGLCommand::bezierPathForGB(*shape);
+    const std::optional<pf::BezierPath> path = KRVBezierPathForGB(*shape);
     if (!path)
         throw KRVBooleanFailure("a shape gives no outline to combine");
     return Area::makeWithBezierPath(*path, m_scale);
 }
 
 template <class Area>
-typename BooleanRegions<Area>::Region BooleanRegions<Area>::built(const Area& area) const
+typename KRVBooleanRegions<Area>::Region KRVBooleanRegions<Area>::built(const Area& area) const
 {
     KRVGLOperationController& builder = KRVGLOperationController::sharedGLOperationController();
     ShapeArray shapes;
@@ -113,15 +74,19 @@ typename BooleanRegions<Area>::Region BooleanRegions<Area>::built(const Area& ar
 }
 
 template <class Area>
-typename BooleanRegions<Area>::Region BooleanRegions<Area>::asBuilt(const Piece& piece) const
+typename KRVBooleanRegions<Area>::Region KRVBooleanRegions<Area>::asBuilt(const Piece& piece) const
 {
     if (piece.built)
         return {piece};
-    return built(*areaOf(piece.shape));
+    Region made = built(*areaOf(piece.shape));
+    for (Piece& each : made)
+        each.sources = piece.sources;
+    return made;
 }
 
 template <class Area>
-typename BooleanRegions<Area>::ShapeArray BooleanRegions<Area>::shapesOf(const Region& region) const
+typename KRVBooleanRegions<Area>::ShapeArray
+KRVBooleanRegions<Area>::shapesOf(const Region& region) const
 {
     ShapeArray shapes;
     for (const Piece& piece : region)
@@ -130,7 +95,7 @@ typename BooleanRegions<Area>::ShapeArray BooleanRegions<Area>::shapesOf(const R
     return shapes;
 }
 
-template <class Area> bool BooleanRegions<Area>::meet(const Piece& a, const Piece& b) const
+template <class Area> bool KRVBooleanRegions<Area>::meet(const Piece& a, const Piece& b) const
 {
     const KRVRect p = a.shape->realBounds(), q = b.shape->realBounds();
     const double t = m_tolerance;
@@ -140,8 +105,8 @@ template <class Area> bool BooleanRegions<Area>::meet(const Piece& a, const Piec
 }
 
 template <class Area>
-typename BooleanRegions<Area>::Region BooleanRegions<Area>::run(Operation operation, const Piece& x,
-                                                                const Piece& y)
+typename KRVBooleanRegions<Area>::Region
+KRVBooleanRegions<Area>::run(Operation operation, const Piece& x, const Piece& y)
 {
     const auto a = areaOf(x.shape), b = areaOf(y.shape);
     switch (operation) {
@@ -166,21 +131,21 @@ typename BooleanRegions<Area>::Region BooleanRegions<Area>::run(Operation operat
 }
 
 template <class Area>
-typename BooleanRegions<Area>::Region BooleanRegions<Area>::regionOf(const ShapeArray& shapes)
+typename KRVBooleanRegions<Area>::Region KRVBooleanRegions<Area>::regionOf(const ShapeArray& shapes)
 {
     if (shapes.size() == 1)
-        return {Piece{shapes.front(), false}};
+        return {Piece{shapes.front(), false, {0}}};
     Region region;
-    for (const auto& shape : shapes)
-        region = unionWith(std::move(region), Piece{shape, false});
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        region = unionWith(std::move(region), Piece{shapes[i], false, {i}});
     return region;
 }
 
 // The pieces do not overlap, so the added one, grown by those it overlaps, never reaches one
 // it passed by.
 template <class Area>
-typename BooleanRegions<Area>::Region BooleanRegions<Area>::unionWith(Region pieces,
-                                                                      const Piece& added)
+typename KRVBooleanRegions<Area>::Region KRVBooleanRegions<Area>::unionWith(Region pieces,
+                                                                            const Piece& added)
 {
     Piece merged = added;
     Region rest;
@@ -191,7 +156,11 @@ typename BooleanRegions<Area>::Region BooleanRegions<Area>::unionWith(Region pie
         }
         Region joined = run(Operation::Add, piece, merged);
         if (joined.size() == 1) {
+            std::vector<std::size_t> sources = piece.sources;
+            sources.insert(sources.end(), merged.sources.begin(), merged.sources.end());
+            std::sort(sources.begin(), sources.end());
             merged = std::move(joined.front());
+            merged.sources = std::move(sources);
             continue;
         }
         // Apart, or one in a hole of the other: both stay as they are.
@@ -204,8 +173,8 @@ typename BooleanRegions<Area>::Region BooleanRegions<Area>::unionWith(Region pie
 }
 
 template <class Area>
-typename BooleanRegions<Area>::Region BooleanRegions<Area>::difference(Region pieces,
-                                                                       const Region& cutters)
+typename KRVBooleanRegions<Area>::Region KRVBooleanRegions<Area>::difference(Region pieces,
+                                                                             const Region& cutters)
 {
     for (const Piece& cutter : cutters) {
         Region rest;
@@ -224,8 +193,8 @@ typename BooleanRegions<Area>::Region BooleanRegions<Area>::difference(Region pi
 
 // Pieces of one operand do not overlap, so neither do the pieces of their intersections.
 template <class Area>
-typename BooleanRegions<Area>::Region BooleanRegions<Area>::intersection(const Region& a,
-                                                                         const Region& b)
+typename KRVBooleanRegions<Area>::Region KRVBooleanRegions<Area>::intersection(const Region& a,
+                                                                               const Region& b)
 {
     Region common;
     for (const Piece& p : a)
@@ -237,8 +206,8 @@ typename BooleanRegions<Area>::Region BooleanRegions<Area>::intersection(const R
 }
 
 template <class Area>
-typename BooleanRegions<Area>::ShapeArray
-BooleanRegions<Area>::resultOf(const QString& type, const ShapeArray& a, const ShapeArray& b)
+typename KRVBooleanRegions<Area>::ShapeArray
+KRVBooleanRegions<Area>::resultOf(const QString& type, const ShapeArray& a, const ShapeArray& b)
 {
     m_tookAway = false;
     const Region first = regionOf(a), second = regionOf(b);
@@ -268,10 +237,14 @@ BooleanRegions<Area>::resultOf(const QString& type, const ShapeArray& a, const S
 }
 
 template <class Area>
-typename BooleanRegions<Area>::ShapeArray BooleanRegions<Area>::unionOf(const ShapeArray& shapes)
+std::vector<KRVUnitedPiece> KRVBooleanRegions<Area>::unionOf(const ShapeArray& shapes)
 {
-    return shapesOf(regionOf(shapes));
+    std::vector<KRVUnitedPiece> pieces;
+    for (const Piece& piece : regionOf(shapes))
+        for (Piece& made : asBuilt(piece))
+            pieces.push_back({std::move(made.shape), std::move(made.sources)});
+    return pieces;
 }
 
-template class BooleanRegions<GBArea>;
-template class BooleanRegions<BOArea>;
+template class KRVBooleanRegions<GBArea>;
+template class KRVBooleanRegions<BOArea>;
