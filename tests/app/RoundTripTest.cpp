@@ -1,18 +1,4 @@
-#include "ClipboardDocument.h"
-#include "DocumentFileSupport.h"
-#include "GeneratedDrawing.h"
-
-#include "app/KRVAppDelegate.h"
-#include "commands/core/KRVCommand.h"
-#include "commands/core/KRVCommandManager.h"
-#include "commands/modify/KRVSelectionMoves.h"
-#include "commands/modify/KRVSelectionTransforms.h"
-#include "platform/AffineTransform.h"
-#include "resources/KRVColorManager.h"
-#include "shapes/KRVGroup.h"
-#include "support/StoredShapeForms.h"
-
-#include <QTemporaryDir>
+#include "RoundTripRoads.h"
 
 #include <gtest/gtest.h>
 
@@ -31,311 +17,9 @@
 
 namespace {
 
-using apptest::clipboard;
-using apptest::LayerQuestion;
-using storedforms::StoredShape;
+using roundtrip::Difference;
 
 constexpr int roundTripDrawingsInTheSuite = TRALM_ROUND_TRIP_SUITE_DRAWINGS;
-
-// What a sheet stores of its shapes: the layers that hold any, in the order of the document's
-// layer list, each with its shapes in drawing order.
-struct SheetRecords {
-    std::string name;
-    std::vector<std::pair<std::string, std::vector<StoredShape>>> layers;
-};
-
-std::vector<std::shared_ptr<KRVSectionItem>> sheetsOf(const KRVDocument& document)
-{
-    std::vector<std::shared_ptr<KRVSectionItem>> sheets;
-    for (const auto& section : document.generalManager()->sectionManager()->items())
-        if (section != document.generalManager()->sectionManager()->layoutSectionItem())
-            sheets.push_back(section);
-    return sheets;
-}
-
-struct DrawingRecords {
-    std::vector<SheetRecords> sheets;
-    // The colour list the records number their colours by.
-    QList<pf::Color> colours;
-};
-
-// The sheets' records. Their colours are numbered by the list given, so that records of two
-// documents compare; without one, by the document's list made from the sheets' shapes as a
-// writer makes it.
-DrawingRecords recordsOf(const KRVDocument& document,
-                         const std::vector<std::shared_ptr<KRVSectionItem>>& sheets,
-                         const QList<pf::Color>* colours = nullptr)
-{
-    KRVGeneralManager& general = *document.generalManager();
-    KRVColorManager& colorList = *general.colorManager();
-    if (colours) {
-        colorList.removeAllUserColors();
-        for (const pf::Color& colour : *colours)
-            colorList.addColor(colour);
-    } else {
-        std::vector<std::shared_ptr<KRVShape>> shapes;
-        for (const auto& sheet : sheets) {
-            const auto held = sheet->shapes();
-            shapes.insert(shapes.end(), held.begin(), held.end());
-        }
-        const QVariantMap used = general.usedColorToDictionaryFromShapes(shapes);
-        colorList.insertColorToUserColorsFromIndexSet(
-            used.value(KRVGeneralManager::definedColorCodeSetKey()).value<pf::IndexSet>());
-    }
-    DrawingRecords records{{}, colorList.userColors()};
-    for (const auto& sheet : sheets) {
-        SheetRecords stored{sheet->sectionName().toStdString(), {}};
-        for (const auto& layer : general.layerManager()->items()) {
-            const auto* held = sheet->shapeManager()->shapesAtLayerItem(layer.get());
-            if (!held || held->empty())
-                continue;
-            std::vector<StoredShape> layerRecords;
-            for (const auto& shape : *held)
-                layerRecords.push_back(storedforms::storedShape(*shape, general));
-            stored.layers.emplace_back(layer->layerName().toStdString(), std::move(layerRecords));
-        }
-        records.sheets.push_back(std::move(stored));
-    }
-    return records;
-}
-
-// The records of the document's sheets by the colour list of the records before.
-DrawingRecords recordsAfter(const KRVDocument& document,
-                            const std::vector<std::shared_ptr<KRVSectionItem>>& sheets,
-                            const DrawingRecords& before)
-{
-    return recordsOf(document, sheets, &before.colours);
-}
-
-std::string className(const StoredShape& stored)
-{
-    const QVariantList record = pf::plistArray(stored.record);
-    return record.isEmpty() ? std::string("?") : record[0].toString().toStdString();
-}
-
-// The first difference of the sheets' shapes, their layers and their order, as "where: what";
-// none when they are alike. Layers are matched by name; `layerOrderCounts` also compares the
-// order of the layers that hold shapes.
-std::optional<std::string> firstDifference(const DrawingRecords& before,
-                                           const DrawingRecords& after, bool layerOrderCounts)
-{
-    if (before.sheets.size() != after.sheets.size())
-        return std::to_string(before.sheets.size()) + " sheets before, " +
-               std::to_string(after.sheets.size()) + " after";
-    for (std::size_t s = 0; s < before.sheets.size(); ++s) {
-        const SheetRecords& was = before.sheets[s];
-        const SheetRecords& is = after.sheets[s];
-        const std::string sheet = "sheet \"" + was.name + "\"";
-        const auto layerNames = [](const SheetRecords& records) {
-            std::string names;
-            for (const auto& [name, shapes] : records.layers)
-                names += (names.empty() ? "" : ", ") + name;
-            return names;
-        };
-        if (layerOrderCounts ? layerNames(was) != layerNames(is)
-                             : was.layers.size() != is.layers.size())
-            return sheet + ": layers holding shapes " + layerNames(was) + " → " + layerNames(is);
-        for (const auto& [layer, shapes] : was.layers) {
-            const auto found =
-                std::find_if(is.layers.begin(), is.layers.end(),
-                             [&layer = layer](const auto& entry) { return entry.first == layer; });
-            const std::string where = sheet + ", layer \"" + layer + "\"";
-            if (found == is.layers.end())
-                return where + ": its shapes are gone";
-            const std::vector<StoredShape>& now = found->second;
-            for (std::size_t i = 0; i < std::max(shapes.size(), now.size()); ++i) {
-                const std::string shape = where + ", shape " + std::to_string(i + 1);
-                if (i >= shapes.size())
-                    return shape + ": (none) → " + className(now[i]);
-                if (i >= now.size())
-                    return shape + " (" + className(shapes[i]) + "): missing";
-                if (className(shapes[i]) != className(now[i]))
-                    return shape + ": " + className(shapes[i]) + " → " + className(now[i]);
-                if (const auto difference = storedforms::firstStoredDifference(shapes[i], now[i]))
-                    return shape + " (" + className(shapes[i]) + "), " + *difference;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// The sheets of a drawing with their views, which the tools and the clipboard work in.
-struct ShownSheets {
-    std::vector<std::unique_ptr<QWidget>> hosts;
-
-    explicit ShownSheets(const KRVDocument& document)
-    {
-        for (const auto& sheet : sheetsOf(document)) {
-            hosts.push_back(std::make_unique<QWidget>());
-            hosts.back()->resize(640, 480);
-            sheet->tabViewItem()->setUpViewWithTabView(hosts.back().get());
-        }
-    }
-};
-
-KRVDrawingView& viewOf(const KRVSectionItem& sheet)
-{
-    return *sheet.tabViewItem()->graphicView();
-}
-
-// Select All on the sheet.
-void selectAll(const KRVSectionItem& sheet)
-{
-    viewOf(sheet).selectManager()->replaceSelectedShapes(sheet.shapes());
-}
-
-// The tool of that name on the sheet, as its menu item runs it, in an undo step of its own.
-void runTool(const KRVDocument& document, const KRVSectionItem& sheet, const QString& name)
-{
-    const std::shared_ptr<KRVCommand> tool =
-        KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(name);
-    tool->actionCommandWithEvent(nullptr, &viewOf(sheet));
-    document.undoManager()->endEventGroup();
-}
-
-using Difference = std::optional<std::string>;
-
-Difference throughFile(std::uint32_t seed, const QString& type)
-{
-    const auto drawing = roundtrip::generatedDrawing(seed);
-    const DrawingRecords before = recordsOf(*drawing, sheetsOf(*drawing));
-    QTemporaryDir directory;
-    QString error;
-    const QByteArray data = drawing->dataOfType(type, error);
-    if (data.isEmpty())
-        return "the drawing was not written: " + error.toStdString();
-    const auto read = openFile(writeFile(directory, QStringLiteral("drawing"), data), type, error);
-    if (!read)
-        return "the drawing written was not read: " + error.toStdString();
-    return firstDifference(before, recordsAfter(*read, sheetsOf(*read), before), true);
-}
-
-// One sheet, which the seed chooses, copied whole and pasted into a new drawing onto the layers
-// of the same names. (Every copy renders its shapes for the clipboard's pictures: one sheet a
-// drawing keeps the road quick, and the seeds take every kind of sheet along it.)
-Difference throughClipboard(std::uint32_t seed)
-{
-    const auto drawing = roundtrip::generatedDrawing(seed);
-    const ShownSheets shown(*drawing);
-    const auto sheets = sheetsOf(*drawing);
-    const std::shared_ptr<KRVSectionItem> sheet = sheets[seed % sheets.size()];
-    const DrawingRecords before = recordsOf(*drawing, {sheet});
-    drawing->drawWindowController()->setCurrentTabViewItem(sheet->tabViewItem());
-    selectAll(*sheet);
-    drawing->copy();
-    // Onto a sheet of the same scale: a text's spacing is a length on paper.
-    apptest::ClipboardDocument pasted(openedDocument());
-    pasted.section->setScaleFactor(sheet->scaleFactor());
-    LayerQuestion question(KRVRequestLayerAtPastboardPaletteController::ownLayersRow);
-    if (!pasted.document->readShapeFromPastboard(clipboard()))
-        return "sheet \"" + sheet->sectionName().toStdString() + "\" was not pasted";
-    DrawingRecords after = recordsAfter(*pasted.document, {pasted.section}, before);
-    after.sheets.front().name = before.sheets.front().name;
-    return firstDifference(before, after, false);
-}
-
-// Each sheet's shapes grouped, all together, and ungrouped.
-Difference throughGroup(std::uint32_t seed)
-{
-    const auto drawing = roundtrip::generatedDrawing(seed);
-    const ShownSheets shown(*drawing);
-    for (const auto& sheet : sheetsOf(*drawing)) {
-        // A group is made of two shapes or more.
-        if (sheet->shapes().size() < 2)
-            continue;
-        const DrawingRecords before = recordsOf(*drawing, {sheet});
-        selectAll(*sheet);
-        runTool(*drawing, *sheet, QStringLiteral("createGroup"));
-        if (sheet->shapes().size() != 1)
-            return "sheet \"" + sheet->sectionName().toStdString() + "\" was not grouped";
-        selectAll(*sheet);
-        runTool(*drawing, *sheet, QStringLiteral("createDisGroup"));
-        if (auto difference =
-                firstDifference(before, recordsAfter(*drawing, {sheet}, before), true))
-            return difference;
-    }
-    return std::nullopt;
-}
-
-// The selection mapped about the middle of its bounds, as the transform tools map it.
-void transformSelection(KRVDrawingView& view, unsigned long mode,
-                        const std::function<void(pf::AffineTransform&)>& map)
-{
-    const KRVPoint centre = KRVCenterOfSelectedShapes(*view.selectManager());
-    pf::AffineTransform transform;
-    transform.translateXBy(centre.x, centre.y);
-    map(transform);
-    transform.translateXBy(-centre.x, -centre.y);
-    const std::shared_ptr<KRVCommand> tool =
-        KRVAppDelegate::sharedAppDelegate().commandManager().commandFromName(
-            QStringLiteral("rotateByNumber"));
-    KRVTransformSelectedShapes(*tool, view, transform, mode, false);
-}
-
-// The changes of the whole selection that Undo must take back exactly to the drawing before
-// and Redo forward to the drawing after: off the grid, as a user's are.
-const std::vector<std::pair<const char*, std::function<void(KRVDrawingView&)>>>& changes()
-{
-    static const std::vector<std::pair<const char*, std::function<void(KRVDrawingView&)>>> all{
-        {"turned",
-         [](KRVDrawingView& view) {
-             transformSelection(view, KRVTransformModeRotation,
-                                [](pf::AffineTransform& t) { t.rotateByDegrees(17.3); });
-         }},
-        {"scaled",
-         [](KRVDrawingView& view) {
-             transformSelection(view, KRVTransformModeScaling,
-                                [](pf::AffineTransform& t) { t.scaleXBy(1.3, 0.7); });
-         }},
-        {"mirrored",
-         [](KRVDrawingView& view) {
-             transformSelection(view, KRVTransformModeMirroring,
-                                [](pf::AffineTransform& t) { t.scaleXBy(-1, 1); });
-         }},
-        {"moved",
-         [](KRVDrawingView& view) {
-             KRVMoveShapesBySize(KRVSelectedShapesOfView(view), KRVSize{12.3, -45.6});
-         }},
-    };
-    return all;
-}
-
-// Each change of each sheet's whole selection, undone and redone.
-Difference throughUndo(std::uint32_t seed)
-{
-    const auto drawing = roundtrip::generatedDrawing(seed);
-    const ShownSheets shown(*drawing);
-    pf::UndoManager& undo = *drawing->undoManager();
-    for (const auto& sheet : sheetsOf(*drawing)) {
-        // Each change's last Undo brings the sheet back to this.
-        const DrawingRecords before = recordsOf(*drawing, {sheet});
-        for (const auto& [name, change] : changes()) {
-            const std::string what =
-                std::string(name) + " sheet \"" + sheet->sectionName().toStdString() + "\"";
-            selectAll(*sheet);
-            change(viewOf(*sheet));
-            undo.endEventGroup();
-            const DrawingRecords after = recordsAfter(*drawing, {sheet}, before);
-            // A sheet the change leaves alone (one without shapes) has no step to undo: Undo
-            // and Redo would replay an earlier one.
-            if (!undo.canUndo()) {
-                if (auto difference = firstDifference(before, after, true))
-                    return what + ", with no step to undo: " + *difference;
-                continue;
-            }
-            undo.undo();
-            if (auto difference =
-                    firstDifference(before, recordsAfter(*drawing, {sheet}, before), true))
-                return what + ", undone: " + *difference;
-            undo.redo();
-            if (auto difference =
-                    firstDifference(after, recordsAfter(*drawing, {sheet}, before), true))
-                return what + ", redone: " + *difference;
-            undo.undo();
-        }
-    }
-    return std::nullopt;
-}
 
 struct Road {
     const char* name;
@@ -344,14 +28,21 @@ struct Road {
 
 const std::vector<Road>& roads()
 {
+    using namespace roundtrip;
     static const std::vector<Road> all{
         {"saved and opened in the property-list form",
-         [](std::uint32_t seed) { return throughFile(seed, KRVDocument::plistBinaryTypeName()); }},
+         [](std::uint32_t seed) { return throughNativeForm(seed, false); }},
         {"saved and opened in the keyed form",
-         [](std::uint32_t seed) { return throughFile(seed, KRVDocument::codingTypeName()); }},
+         [](std::uint32_t seed) { return throughNativeForm(seed, true); }},
         {"copied and pasted into a new drawing", throughClipboard},
         {"grouped and ungrouped", throughGroup},
         {"turned, scaled, mirrored and moved, undone and redone", throughUndo},
+        {"saved as SFC and as Part 21 and printed, leaving the drawing as it was",
+         throughExports},
+        {"saved as SFC and opened", [](std::uint32_t seed) { return throughSxf(seed, false); }},
+        {"a group of closed and open members in a boolean, undone and redone", throughBoolean},
+        {"a part and a group holding one mirrored and mirrored back", throughMirrors},
+        {"a group with dimensions turned by quarter turns and back", throughQuarterTurns},
     };
     return all;
 }
@@ -382,6 +73,7 @@ TEST(RoundTrip, EveryRoadGivesBackTheDrawingItWasGiven)
     const std::vector<std::uint32_t> seeds = roundTripSeeds();
     for (const std::uint32_t seed : seeds) {
         for (const Road& road : roads()) {
+            if (std::getenv("DEBUG_ROAD") && std::string(road.name).find(std::getenv("DEBUG_ROAD")) == std::string::npos) continue;
             const Difference difference = road.run(seed);
             if (!difference)
                 continue;
