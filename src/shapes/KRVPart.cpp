@@ -51,7 +51,20 @@ KRVPart::KRVPart()
     setGFlags(gFlags() & partFlagMask);
 }
 
-KRVPart::~KRVPart() = default;
+KRVPart::~KRVPart()
+{
+    if (m_item)
+        m_item->removePlacement(this);
+}
+
+void KRVPart::placeItem(std::shared_ptr<KRVPartItem> item)
+{
+    if (m_item)
+        m_item->removePlacement(this);
+    m_item = std::move(item);
+    if (m_item)
+        m_item->addPlacement(this);
+}
 
 std::shared_ptr<KRVShape> KRVPart::makeShapeOfSameClass() const
 {
@@ -87,7 +100,7 @@ void KRVPart::setPartItem(std::shared_ptr<KRVPartItem> item)
     if (item != m_item) {
         registerUndo(
             [old = m_item](KRVShape& shape) { static_cast<KRVPart&>(shape).setPartItem(old); });
-        m_item = std::move(item);
+        placeItem(std::move(item));
         // The placement maps the definition's bounds: those of the old one no longer hold.
         clearCacheTransform();
         clearCacheValue();
@@ -346,7 +359,7 @@ void KRVPart::initWithCoder(pf::KeyedUnarchiver& coder)
     KRVDecodeNeededKeys(coder, *this,
                         {partXPositionCodingKey, partYPositionCodingKey, partAngleCodingKey,
                          partXRatioCodingKey, partYRatioCodingKey, partItemCodingKey});
-    m_item = coder.decodeObjectOfClass<KRVPartItem>(partItemCodingKey);
+    placeItem(coder.decodeObjectOfClass<KRVPartItem>(partItemCodingKey));
     decodeFinite(partXPositionCodingKey, m_positionX);
     decodeFinite(partYPositionCodingKey, m_positionY);
     decodeFinite(partAngleCodingKey, m_angle);

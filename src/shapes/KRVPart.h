@@ -193,7 +193,11 @@ private:
     void refreshIfReplaying();
     // The definition's bounds, the zero rect without a definition.
     KRVRect itemBounds() const;
+    // Places the item (none: nothing), moving this part from the old item's placements to the
+    // new one's.
+    void placeItem(std::shared_ptr<KRVPartItem> item);
 
+    // Through placeItem, which keeps the item's list of its placements.
     std::shared_ptr<KRVPartItem> m_item;
     double m_positionX = 0;
     double m_positionY = 0;

@@ -862,7 +862,9 @@ public:
     double perimeterScriptingCommand() const { return lengthOfShape(); }
     void addToSelectedShapesScriptCommand();
     void removeFromSelectedShapesScriptCommand();
-    void replaceSelectedShapesScriptCommand();
+    // The shapes, a whole list at once, become the selection of the views showing them.
+    static void
+    replaceSelectedShapesScriptCommand(const std::vector<std::shared_ptr<KRVShape>>& shapes);
     // The shape's record in the shape text form, moved by the offsets, as OpenStep text with
     // single-quoted strings (quotes inside escaped), which make-shapes-with-text reads back.
     // The shape itself stays as it is.
@@ -903,14 +905,15 @@ protected:
     // command and false, so that the caller changes nothing.
     static bool areFiniteScriptingNumbers(const QVariantList& values);
     // The lists "xCoordinate" and "yCoordinate" a make's record must hold; none, with -10008
-    // or -1700 set, when one is missing or holds something that is no finite number.
+    // or -1700 set, when one is missing, they differ in length or are empty, or one holds
+    // something that is no finite number.
     std::optional<std::pair<QVariantList, QVariantList>>
     scriptingCoordinateLists(const QVariantMap& properties) const;
     // The index a remove command of a point or anchor list takes out: the given one, or the
-    // last when none is given; none when the list would keep fewer than two or the index is
-    // negative.
-    static std::optional<unsigned long> scriptingRemovalIndex(unsigned long count,
-                                                              std::optional<long> index);
+    // last when none is given; none when the index is negative, and none with -10000 set on
+    // the running command when the list would keep fewer than two `elements` ("points").
+    static std::optional<unsigned long>
+    scriptingRemovalIndex(unsigned long count, std::optional<long> index, const QString& elements);
     // A scripting setter of a geometry value: the model setter, then the bounds made again
     // and redrawn unless the shape is being made.
     template <class Class, class Value>
