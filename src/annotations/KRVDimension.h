@@ -142,6 +142,10 @@ public:
     // Whether the text has a place: it follows the line or its free origin is set, and the
     // kind has the geometry for a text frame.
     bool hasStringPlace() const;
+    // Whether the text is shown: switched on (isDisplayString) and with a place. One meaning
+    // everywhere: the window, the print, the preview, hits and every file form draw or write
+    // only a shown text.
+    bool showsString() const { return isDisplayString() && hasStringPlace(); }
     // Whether the kind's geometry gives the text frame; a kind still being built may not.
     virtual bool hasTextFrame() const { return true; }
     // The free origin and angle that show the text where the following placement puts it now.

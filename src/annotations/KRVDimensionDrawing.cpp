@@ -140,7 +140,7 @@ void KRVDimension::drawInView(const KRVDrawingOptions& options, float ratio)
 // shows as its frame.
 void KRVDimension::drawStringInView(const KRVDrawingOptions& options, float ratio)
 {
-    if (!pf::GraphicsContext::current() || !hasStringPlace())
+    if (!pf::GraphicsContext::current() || !showsString())
         return;
     const std::shared_ptr<KRVSectionItem> own = sectionItem();
     const pf::Color colour = (own ? own->strokeColorOnShape(*this, options) : strokeColor())
@@ -156,12 +156,12 @@ void KRVDimension::drawStringInView(const KRVDrawingOptions& options, float rati
     drawStringWithStringColor(colour, frameWidth, !framed);
 }
 
-// A free text without an origin has no place yet and is not drawn.
+// A text switched off is not drawn, nor a free text without an origin, which has no place yet.
 void KRVDimension::drawStringWithStringColor(const std::optional<pf::Color>& color, double width,
                                              bool canDrawString)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    if (!context || !hasStringPlace())
+    if (!context || !showsString())
         return;
     const pf::Color colour = color.value_or(pf::Color::yellowColor());
     setStrokeColorToAttributes(colour);
@@ -223,7 +223,7 @@ bool KRVDimension::isUnderPoint(KRVPoint point, double range)
 
 bool KRVDimension::isStringRectUnderPoint(KRVPoint point, double)
 {
-    if (!hasStringPlace())
+    if (!showsString())
         return false;
     const KRVRect r = currentStringRect();
     if (KRVEqualRects(r, KRVRect{}))
@@ -236,7 +236,7 @@ bool KRVDimension::isStringRectUnderPoint(KRVPoint point, double)
 
 bool KRVDimension::isStringRectOverRect(KRVRect rect)
 {
-    if (!hasStringPlace())
+    if (!showsString())
         return false;
     const KRVRect r = currentStringRect();
     if (KRVEqualRects(r, KRVRect{}))

@@ -50,6 +50,14 @@ void KRVFontManager::addWindowsFontName(const QString& name)
     m_fontNameDics.push_back(std::move(entry));
 }
 
+std::shared_ptr<KRVFontManager> KRVFontManager::emptyMappingForWrite() const
+{
+    auto mapping = std::make_shared<KRVFontManager>();
+    mapping->setGeneral(general());
+    mapping->m_fileFontNames = m_fileFontNames;
+    return mapping;
+}
+
 bool KRVFontManager::containsMacFontName(const QString& name) const
 {
     return !name.isNull() && std::any_of(m_fontNameDics.cbegin(), m_fontNameDics.cend(),

@@ -212,7 +212,7 @@ public:
 
     // The placement of the group's figure, which holds its children where they stand: at the
     // origin, unturned, unscaled, under the name the write gave the group (KRVGroupSXFExport.cpp).
-    void archiveGroupToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
+    void archiveGroupToSXFStruct(Sfigloc_StructDF& record, const SXF_IO_Main& main) const;
     // What the SXF file that placed it said of the placement (KRVSxfReadValues.h); not copied
     // or stored.
     const KRVSxfPlacementRead& sxfPlacementRead() const { return m_sxfPlacementRead; }

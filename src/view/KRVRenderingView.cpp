@@ -59,7 +59,8 @@ KRVRenderingView::PageGrid KRVRenderingView::pageGrid() const
     if (across <= 0 || down <= 0 || across > maximumPagesAlongASide ||
         down > maximumPagesAlongASide)
         return {};
-    const NSRect print = form->printRect();
+    const NSRect print =
+        m_printInfo ? form->printRectForPrintInfo(*m_printInfo) : form->printRect();
     const double pageWidth = print.size.width / double(across);
     const double pageHeight = print.size.height / double(down);
     const NSSize paper = form->paperRectInDisplay().size;
@@ -168,10 +169,18 @@ void KRVRenderingView::drawRect(NSRect rect)
     m_sectionItem.reset();
 }
 
+const pf::PrintInfo& KRVRenderingView::printInfo() const
+{
+    static const pf::PrintInfo defaults;
+    if (m_printInfo)
+        return *m_printInfo;
+    const std::shared_ptr<KRVDocument> owner = document();
+    return owner ? owner->printInfo() : defaults;
+}
+
 double KRVRenderingView::printScale() const
 {
-    const std::shared_ptr<KRVDocument> owner = document();
-    return owner ? owner->printInfo().scalingFactor() : 1.0;
+    return document() || m_printInfo ? printInfo().scalingFactor() : 1.0;
 }
 
 bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
@@ -283,8 +292,7 @@ bool KRVRenderingView::drawPages(QPagedPaintDevice& device, int resolution, long
 
 bool KRVRenderingView::takePaperOfPrintSettings(QPrinter& printer, QString& error) const
 {
-    const std::shared_ptr<KRVDocument> owner = document();
-    const QPageLayout layout = owner ? owner->printInfo().pageLayout() : QPageLayout();
+    const QPageLayout layout = document() || m_printInfo ? printInfo().pageLayout() : QPageLayout();
     if (!layout.isValid()) {
         error = QStringLiteral("The margins of the print settings leave no room on the paper.");
         return false;

@@ -1,9 +1,11 @@
 #include "exchange/sxf/KRVSxfDocumentRead.h"
 
+#include "annotations/KRVDimension.h"
 #include "annotations/KRVShapeWithString.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "exchange/sxf/KRVCompositeCurveManager.h"
+#include "exchange/sxf/KRVSxfDimensionReaders.h"
 #include "exchange/sxf/KRVSxfImport.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
 #include "exchange/sxf/KRVSxfPlacements.h"
@@ -205,12 +207,17 @@ std::optional<sxf::Error> KRVSxfDocumentRead::readInto(sxf::Reader& reader,
         general.transformSectionsAtInportFromOriginPoint(origin);
         moveTileOrigins(general, origin, hatchesBefore);
     }
-    // A hatch made for an area of a figure and then turned with the figure's placement is
-    // used by no shape any more.
+    KRVSxfForEveryShape(general, [](KRVShape& shape) {
+        if (auto* dimension = dynamic_cast<KRVDimension*>(&shape))
+            KRVSxfFollowLineWhereTextStands(*dimension);
+    });
+    // A hatch made for an area of a figure and then turned with the figure's placement, or a
+    // tiling of the same pattern as another's, is used by no shape any more.
     if (const std::shared_ptr<KRVHatchManager> hatches = general.hatchManager()) {
         std::set<const KRVHatchItem*> made;
         for (std::size_t i = hatchesBefore; i < hatches->items().size(); ++i)
             made.insert(hatches->items()[i].get());
+        KRVSxfShareReadPatterns(general, made);
         KRVSxfDropUnusedHatches(general, made);
     }
     if (reader.unknownCount() > 0)

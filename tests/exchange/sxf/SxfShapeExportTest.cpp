@@ -754,6 +754,46 @@ TEST(SxfShapeExport, ALineOfOnePointIsLeftOutAndTheRestOfTheFileWritten)
     }
 }
 
+// The fault: a filled shape whose outline could no longer be written kept the curve number an
+// earlier save gave it, and the next save filled another shape's outline in its place.
+TEST(SxfShapeExport, AnOutlineThatCannotBeWrittenFillsNothingInALaterSave)
+{
+    ExportDocument d;
+    const auto shrinking = d.add(polygon({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true));
+    d.add(polygon({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true));
+    for (const auto& shape : d.section->shapes()) {
+        const pf::UndoRegistrationPause pause(&d.undo());
+        shape->setFillColor(pf::Color::redColor());
+    }
+    const auto fills = [&](const std::string& path) {
+        sxf::Reader reader;
+        sxf::Header header;
+        EXPECT_FALSE(reader.open(path, sxf::Form::SFC, header));
+        long count = 0;
+        for (const sxf::AssemblyType type : {sxf::AssemblyType::Figure, sxf::AssemblyType::Sheet})
+            for (auto assembly = reader.readAssembly(type); assembly.record;
+                 assembly = reader.readAssembly(type))
+                for (auto next = reader.readNextFeature(); next.record;
+                     next = reader.readNextFeature())
+                    count += std::holds_alternative<Fill_area_style_colour_StructDF>(
+                        next.record->record);
+        return count;
+    };
+    QTemporaryDir folder;
+    const std::string first = folder.filePath(QStringLiteral("first.sfc")).toStdString();
+    ASSERT_FALSE(SXFWriteFile(first, sxf::Form::SFC, {"me", "us", "tool", "1"}, d.general));
+    EXPECT_EQ(fills(first), 2);
+
+    {
+        const pf::UndoRegistrationPause pause(&d.undo());
+        shrinking->setOutLine(ring({{0, 0, 0}}, true));
+    }
+    const std::string second = folder.filePath(QStringLiteral("second.sfc")).toStdString();
+    ASSERT_FALSE(SXFWriteFile(second, sxf::Form::SFC, {"me", "us", "tool", "1"}, d.general));
+    EXPECT_EQ(d.general->sxfExportLosses().shortSplines, 1);
+    EXPECT_EQ(fills(second), 1);
+}
+
 // The fault: the alert after a save said "1 holes". Each line agrees with its number.
 TEST(SxfShapeExport, TheLossesReadAsSentencesWithTheNumberInAgreement)
 {

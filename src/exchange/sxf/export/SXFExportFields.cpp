@@ -47,6 +47,15 @@ int SXFLineWidthCode(KRVGeneralManager& general, const KRVLineWidthItem* item)
     return widths ? int(widths->sxfUsedCodeOfLineWidthItem(item, &general)) : 1;
 }
 
+int SXFTextDirection(unsigned long stringDirect, SXFExportLosses& losses)
+{
+    if (stringDirect == 1)
+        return 1;
+    if (stringDirect != 2)
+        ++losses.textDirections;
+    return 2;
+}
+
 int SXFLayerField(long layerIndex)
 {
     return layerIndex == KRVNotFound ? -1 : int(layerIndex);

@@ -37,6 +37,11 @@ int SXFLineWidthCode(KRVGeneralManager& general, const KRVLineWidthItem* item);
 // (from 1). A text without a font name goes in the default font, as a read gives it.
 int SXFFontCode(KRVGeneralManager& general, const QString& macFontName);
 
+// A text's direction as the file gives it: 1 horizontal, 2 vertical. Every direction but 1
+// draws as a vertical column: 0 and 3, which a file has no code for that reads the same,
+// go as 2 and are counted.
+int SXFTextDirection(unsigned long stringDirect, SXFExportLosses& losses);
+
 // A layer code for the record's int field: KRVNotFound (a layer the used-items pass did not
 // list) as -1.
 int SXFLayerField(long layerIndex);

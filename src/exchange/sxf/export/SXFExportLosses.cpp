@@ -41,6 +41,8 @@ QString SXFDescribeLosses(const SXFExportLosses& losses)
          "hatch line families past the fourth left out"},
         {losses.fillsLeftOut, "fill of a shape without an outline left out",
          "fills of shapes without an outline left out"},
+        {losses.textDirections, "text of direction 0 or 3 written as vertical text (direction 2)",
+         "texts of direction 0 or 3 written as vertical text (direction 2)"},
         {losses.nonFiniteShapes, "shape with coordinates a file cannot hold left out",
          "shapes with coordinates a file cannot hold left out"},
         {losses.shortSplines, "curve of fewer than two points left out",

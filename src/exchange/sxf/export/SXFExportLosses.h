@@ -14,6 +14,7 @@ struct SXFExportLosses {
     long shadows = 0;            // written without their shadow
     long extraHatchParts = 0;    // hatch parts past the fourth, left out
     long fillsLeftOut = 0;       // fills and hatches of shapes without an outline to bound them
+    long textDirections = 0;     // texts of direction 0 or 3, written as vertical (2)
 
     // Not writable: the shape is left out of the file.
     long nonFiniteShapes = 0; // a coordinate or size that is no finite number
@@ -36,8 +37,9 @@ struct SXFExportLosses {
     {
         return images == 0 && roundedCorners == 0 && gradientColours == 0 &&
                transparentColours == 0 && shadows == 0 && extraHatchParts == 0 &&
-               fillsLeftOut == 0 && nonFiniteShapes == 0 && shortSplines == 0 &&
-               emptyLeaders == 0 && cutTexts == 0 && replacedTexts == 0 && replacedNames == 0;
+               fillsLeftOut == 0 && textDirections == 0 && nonFiniteShapes == 0 &&
+               shortSplines == 0 && emptyLeaders == 0 && cutTexts == 0 && replacedTexts == 0 &&
+               replacedNames == 0;
     }
 
     bool operator==(const SXFExportLosses&) const = default;

@@ -91,7 +91,7 @@ std::optional<sxf::Feature> placement(KRVShape& shape, SXF_IO_Main& main)
     KRVGeneralManager& general = *main.general();
     return feature<Sfigloc_StructDF>("SFIG_LOCATE", [&](Sfigloc_StructDF& r) {
         if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
-            group->archiveGroupToSXFStruct(r, general);
+            group->archiveGroupToSXFStruct(r, main);
         } else if (const auto* part = dynamic_cast<const KRVPart*>(&shape)) {
             part->archivePartToSXFStruct(r, general);
             // The figure of its part item may go under another name in the file.
@@ -99,7 +99,7 @@ std::optional<sxf::Feature> placement(KRVShape& shape, SXF_IO_Main& main)
                 name != part->itemName())
                 pf::copyToCP932(name, std::span<char>(r.name));
         } else if (const auto* text = dynamic_cast<const KRVText*>(&shape)) {
-            text->archiveTextToSXFStruct(r, general);
+            text->archiveTextToSXFStruct(r, main);
         }
     });
 }
