@@ -177,6 +177,10 @@ public:
     // The lines and supports, the arrowheads in the normal condition (grown by 1 in width and
     // height), and the placed text when shown.
     void makeRealBounds() override;
+    // Those of the lines, supports and arrowheads alone, not grown: a following text turns to
+    // stay upright, and the growth lies up and right whichever way the lines turn. The real
+    // bounds for a dimension without lines.
+    KRVRect transformBounds() const override;
     // The bounds on the display grown by max(1, 1 / zoom) and six points at 1 / zoom: room for
     // the text frames and the arrowheads' strokes.
     NSRect drawingBounds() const override;
@@ -370,6 +374,8 @@ private:
     bool m_isReversed = false;
     KRVRect m_currentStringRect;
     KRVSize m_currentStringSize;
+    // The lines' bounds, made with the real bounds.
+    KRVRect m_linesBounds;
     std::optional<pf::AffineTransform> m_currentStringTransform;
     std::weak_ptr<KRVSectionItem> m_observedSection;
 };

@@ -57,8 +57,10 @@ void KRVDimension::makeRealBounds()
                 outline.appendBezierPath(*path);
     }
     KRVRect bounds;
+    m_linesBounds = {};
     if (!outline.isEmpty()) {
         const QRectF r = outline.bounds();
+        m_linesBounds = {{r.x(), r.y(), 0}, {r.width(), r.height()}};
         bounds = {{r.x(), r.y(), 0}, {r.width() + 1, r.height() + 1}};
     }
     if (isDisplayString()) {
@@ -68,6 +70,11 @@ void KRVDimension::makeRealBounds()
     }
     bounds.origin.z = 0;
     setRealBounds(bounds);
+}
+
+KRVRect KRVDimension::transformBounds() const
+{
+    return KRVEqualRects(m_linesBounds, KRVRect{}) ? realBounds() : m_linesBounds;
 }
 
 NSRect KRVDimension::drawingBounds() const

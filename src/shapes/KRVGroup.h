@@ -150,6 +150,8 @@ public:
     // Clip mode: the last member's bounds. Otherwise the union of the members' bounds, a
     // member whose bounds are all zero being skipped while nothing has been united yet.
     void makeRealBounds() override;
+    // By the same rule from the members' transformBounds.
+    KRVRect transformBounds() const override;
     // SVG import: the group keeps the values for itself, whatever writes to a group do to its
     // members otherwise.
     void setAttributesFromSVGGraphic(SVGParse_graphic& element,
@@ -281,8 +283,10 @@ private:
     // Caches and bounds made from the members, the group redrawn: the end of every change of
     // the group's members.
     void refreshFromMembers();
-    // The bounds by the rule of the draw mode from the members' bounds as they are.
+    // The bounds by the rule of the draw mode from the members' bounds as they are, or from
+    // those the function gives.
     KRVRect boundsOfMembers() const;
+    KRVRect boundsOfMembers(KRVRect (*boundsOf)(const KRVShape&)) const;
     // A member changed: the group follows, unless it is changing its members itself (it
     // follows at the end of that).
     void memberDidChange(bool boundsChanged) override;

@@ -447,6 +447,11 @@ public:
 
     // Bounds in section millimetres, kept by makeRealBounds.
     const KRVRect& realBounds() const { return m_realBounds; }
+    // The bounds whose middle the turning, scaling and mirroring tools work about: those of
+    // what a transform carries along with the shape, so that the middle of a turned shape is
+    // the turned middle and four quarter turns give it back. The real bounds, but for shapes
+    // with parts that stay upright or keep their size on paper.
+    virtual KRVRect transformBounds() const { return m_realBounds; }
     // A change is reported to the section item, whose shape store files the shape anew.
     void setRealBounds(const KRVRect& bounds);
     // The bounds of the outline at ratio 1 (zero without one), the bounding box of that rect

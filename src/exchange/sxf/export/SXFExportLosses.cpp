@@ -37,6 +37,8 @@ QString SXFDescribeLosses(const SXFExportLosses& losses)
         {losses.transparentColours, "shape with transparent colours written opaque",
          "shapes with transparent colours written opaque"},
         {losses.shadows, "shadow left out", "shadows left out"},
+        {losses.mirroredParts, "mirrored part written unmirrored",
+         "mirrored parts written unmirrored"},
         {losses.extraHatchParts, "hatch line family past the fourth left out",
          "hatch line families past the fourth left out"},
         {losses.fillsLeftOut, "fill of a shape without an outline left out",

@@ -12,6 +12,7 @@ struct SXFExportLosses {
     long gradientColours = 0;    // a gradient written as its first colour
     long transparentColours = 0; // a stroke or fill written opaque
     long shadows = 0;            // written without their shadow
+    long mirroredParts = 0;      // placed unmirrored over the same place
     long extraHatchParts = 0;    // hatch parts past the fourth, left out
     long fillsLeftOut = 0;       // fills and hatches of shapes without an outline to bound them
     long textDirections = 0;     // texts of direction 0 or 3, written as vertical (2)
@@ -36,10 +37,10 @@ struct SXFExportLosses {
     bool isEmpty() const
     {
         return images == 0 && roundedCorners == 0 && gradientColours == 0 &&
-               transparentColours == 0 && shadows == 0 && extraHatchParts == 0 &&
-               fillsLeftOut == 0 && textDirections == 0 && nonFiniteShapes == 0 &&
-               shortSplines == 0 && emptyLeaders == 0 && cutTexts == 0 && replacedTexts == 0 &&
-               replacedNames == 0;
+               transparentColours == 0 && shadows == 0 && mirroredParts == 0 &&
+               extraHatchParts == 0 && fillsLeftOut == 0 && textDirections == 0 &&
+               nonFiniteShapes == 0 && shortSplines == 0 && emptyLeaders == 0 && cutTexts == 0 &&
+               replacedTexts == 0 && replacedNames == 0;
     }
 
     bool operator==(const SXFExportLosses&) const = default;
