@@ -381,7 +381,8 @@ def check_saves_as_sxf(tool, work):
     run_rows(tool, [
         ("a copy in Part 21 answers what it left out",
          ["save", "documents[1]", f'File="{os.path.join(work, "copy.p21")}"', "FileType=P21"],
-         '"1 rectangle with rounded corners written square"'),
+         '"1 rectangle with rounded corners written square\\n'
+         '1 rectangle written as a closed polyline"'),
         ("the rect deleted", ["delete", rect], ""),
         ("the note deleted", ["delete", note], ""),
     ])
