@@ -516,8 +516,8 @@ public:
     // section's offset on the sheet.
     KRVSize sxfExportOffset(KRVGeneralManager& general) const;
     // The composite curve `count` (-1 the outline, 0, 1, ... the holes): its record, false
-    // when the shape has no such curve; its one element while the element counter is below
-    // 1 (the counter then raised), nothing after it.
+    // when the shape has no such curve; its elements in turn, the one at the element counter
+    // (the counter then raised), nothing after the last.
     virtual bool archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
                                        long count) const;
     std::optional<sxf::Feature> archiveCompositeCurveElement(long count, SXF_IO_Main& main,
@@ -526,6 +526,10 @@ public:
     // the shape does not have or one that cannot be written.
     virtual std::optional<sxf::Feature> compositeCurveElement(long count,
                                                               KRVGeneralManager& general);
+    // The features that trace curve `count`, in order: the one compositeCurveElement gives,
+    // or a shape's own pieces where the file has elements of its kind (a circle's two arcs).
+    virtual std::vector<sxf::Feature> compositeCurveElements(long count,
+                                                             KRVGeneralManager& general);
     // The fill features, referring to the curves the used-items pass numbered.
     void archiveFillAreaStyleHatchingToSXFStruct(Fill_area_style_hatching_StructDF& record,
                                                  KRVGeneralManager& general) const;

@@ -539,7 +539,9 @@ TEST(SaveScripting, ASaveIntoAnExchangeFormAnswersWhatItLeftOut)
     ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
 
     QTemporaryDir folder;
-    expectBothFormsAnswer(s, folder, "1 rectangle with rounded corners written square");
+    expectBothFormsAnswer(s, folder,
+                          "1 rectangle with rounded corners written square\n"
+                          "1 rectangle written as a closed polyline");
     const D answer = save(s, folder.filePath(QStringLiteral("copy.vexo")), "VEXO");
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     EXPECT_TRUE(answer.isNull()) << answer.shortDescription().toStdString();

@@ -6,6 +6,7 @@
 #include "app/KRVDocumentController.h"
 #include "exchange/sxf/KRVCompositeCurveManager.h"
 #include "exchange/sxf/KRVSxfDimensionReaders.h"
+#include "exchange/sxf/KRVSxfDrawingAttribute.h"
 #include "exchange/sxf/KRVSxfImport.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
 #include "exchange/sxf/KRVSxfPlacements.h"
@@ -70,8 +71,6 @@ QString notTakenFeature(const std::string& name)
         return QStringLiteral("clothoids");
     if (name == "CURVE_DIMENSION")
         return QStringLiteral("curve dimensions");
-    if (name == "ATTRIBUTE")
-        return QStringLiteral("drawing attributes");
     return QStringLiteral("features %1").arg(QString::fromStdString(name));
 }
 
@@ -155,6 +154,11 @@ KRVSxfDocumentRead::readNewDrawing(const QString& path, int fileType,
                                                          : QStringLiteral("Part 21"),
                          QString::fromStdString(failure->text()));
         return nullptr;
+    }
+    if (m_drawingAttribute && document) {
+        QVariantMap values = document->documentValuesDic().value_or(QVariantMap());
+        KRVSxfPutDrawingAttribute(*m_drawingAttribute, values);
+        document->setDocumentValuesDic(std::move(values));
     }
     return general;
 }
@@ -436,6 +440,11 @@ void KRVSxfDocumentRead::readFeature(const sxf::Feature& feature,
                                                children, shapeClass.unArchiveType, general);
     };
 
+    // The title block is the document's: a new drawing takes it once the read is done.
+    if (const auto* attribute = std::get_if<Attribute_StructDF>(&feature.record)) {
+        m_drawingAttribute = *attribute;
+        return;
+    }
     if (feature.name != "SFIG_LOCATE") {
         if (const std::optional<KRVSxfShapeClass> shapeClass =
                 KRVSxfShapeClassOfFeature(feature.name))

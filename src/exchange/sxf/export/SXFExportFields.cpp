@@ -81,6 +81,30 @@ void SXFCopyText(QStringView text, char (&field)[SXFTextFieldSize], SXFExportLos
     SXFAddUnencodableCharacters(losses.unencodableCharacters, copy.unencodable);
 }
 
+std::vector<sxf::Feature> SXFSectorElements(KRVPoint centre, KRVPoint start, KRVPoint end,
+                                            sxf::Feature arc, const Ccurve_Org_StructDF& curve)
+{
+    const auto side = [&](KRVPoint from, KRVPoint to) {
+        Polyline_StructDF record{};
+        SXFSetElementHead(record, curve);
+        SXFAppendPoint(record.xs, record.ys, from, {});
+        SXFAppendPoint(record.xs, record.ys, to, {});
+        record.point_count = 2;
+        return sxf::Feature{"POLYLINE", std::move(record)};
+    };
+    std::visit(
+        [&](auto& r) {
+            if constexpr (requires { r.line_width; })
+                SXFSetElementHead(r, curve);
+        },
+        arc.record);
+    std::vector<sxf::Feature> elements;
+    elements.push_back(side(centre, start));
+    elements.push_back(std::move(arc));
+    elements.push_back(side(end, centre));
+    return elements;
+}
+
 void SXFFillSplineFromPath(Spline_StructDF& record, const pf::BezierPath& path, KRVSize offset)
 {
     record.open_close = 0;

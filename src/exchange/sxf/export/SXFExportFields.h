@@ -75,6 +75,12 @@ inline void SXFAppendPoint(std::vector<double>& xs, std::vector<double>& ys, KRV
     ys.push_back(p.y + offset.height);
 }
 
+// The elements of the composite curve that bounds a filled arc: the side from the centre to the
+// arc's start point, the arc (its head made the curve's), the side from its end point back to
+// the centre. The points are in the file's coordinates, as the arc's record gives them.
+std::vector<sxf::Feature> SXFSectorElements(KRVPoint centre, KRVPoint start, KRVPoint end,
+                                            sxf::Feature arc, const Ccurve_Org_StructDF& curve);
+
 // A path as a spline's control polygon: the point of every move and the three points of every
 // curve, in order, moved by the offset; lines and closes add nothing. open_close 0; the head
 // is left to the caller.
