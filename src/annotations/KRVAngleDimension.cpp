@@ -346,6 +346,9 @@ void KRVAngleDimension::transformate(const pf::AffineTransform& transform, unsig
     m_radius = KRVDistanceBetweenPoints(pAt0(), pAt1());
     KRVScaleDimensionStyle(angleStyle().get(), m_radius, oldRadius, mode);
     clearCacheValue();
+    // The value shown may have changed: its text is measured again, as Undo and Redo measure
+    // it.
+    clearCacheStringSize();
     clearCacheStringRect();
     makeRealBounds();
     didChangeBounds();

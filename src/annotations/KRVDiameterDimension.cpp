@@ -176,6 +176,9 @@ void KRVDiameterDimension::transformate(const pf::AffineTransform& transform, un
     m_length = 2 * KRVDistanceBetweenPoints(pAt0(), pAt1());
     KRVScaleDimensionStyle(diameterStyle().get(), m_length, oldDiameter, mode);
     clearCacheValue();
+    // The value shown may have changed: its text is measured again, as Undo and Redo measure
+    // it.
+    clearCacheStringSize();
     clearCacheStringRect();
     makeRealBounds();
     didChangeBounds();

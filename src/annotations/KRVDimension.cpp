@@ -263,6 +263,11 @@ std::shared_ptr<KRVShape> KRVDimension::copy() const
     if (!made)
         return shape;
     made->applyProperties(KRVDimension::keysForCopyProperties(), *this);
+    // The list carries the text's origin as text, to six decimals: a copy keeps it whole, and
+    // the four points, which the stored forms hold whether a kind keeps its geometry there or
+    // only works in them.
+    made->m_numOrigin = m_numOrigin;
+    made->setP(p());
     if (m_style) {
         std::shared_ptr<KRVAnnotationStyle> style = m_style->copyStyle();
         style->setDimension(made);

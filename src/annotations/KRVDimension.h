@@ -142,6 +142,10 @@ public:
     // Whether the text has a place: it follows the line or its free origin is set, and the
     // kind has the geometry for a text frame.
     bool hasStringPlace() const;
+    // Whether the text is shown: switched on (isDisplayString) and with a place. One meaning
+    // everywhere: the window, the print, the preview, hits and every file form draw or write
+    // only a shown text.
+    bool showsString() const { return isDisplayString() && hasStringPlace(); }
     // Whether the kind's geometry gives the text frame; a kind still being built may not.
     virtual bool hasTextFrame() const { return true; }
     // The free origin and angle that show the text where the following placement puts it now.
@@ -173,6 +177,10 @@ public:
     // The lines and supports, the arrowheads in the normal condition (grown by 1 in width and
     // height), and the placed text when shown.
     void makeRealBounds() override;
+    // Those of the lines, supports and arrowheads alone, not grown: a following text turns to
+    // stay upright, and the growth lies up and right whichever way the lines turn. The real
+    // bounds for a dimension without lines.
+    KRVRect transformBounds() const override;
     // The bounds on the display grown by max(1, 1 / zoom) and six points at 1 / zoom: room for
     // the text frames and the arrowheads' strokes.
     NSRect drawingBounds() const override;
@@ -366,6 +374,8 @@ private:
     bool m_isReversed = false;
     KRVRect m_currentStringRect;
     KRVSize m_currentStringSize;
+    // The lines' bounds, made with the real bounds.
+    KRVRect m_linesBounds;
     std::optional<pf::AffineTransform> m_currentStringTransform;
     std::weak_ptr<KRVSectionItem> m_observedSection;
 };

@@ -57,8 +57,10 @@ void KRVDimension::makeRealBounds()
                 outline.appendBezierPath(*path);
     }
     KRVRect bounds;
+    m_linesBounds = {};
     if (!outline.isEmpty()) {
         const QRectF r = outline.bounds();
+        m_linesBounds = {{r.x(), r.y(), 0}, {r.width(), r.height()}};
         bounds = {{r.x(), r.y(), 0}, {r.width() + 1, r.height() + 1}};
     }
     if (isDisplayString()) {
@@ -68,6 +70,11 @@ void KRVDimension::makeRealBounds()
     }
     bounds.origin.z = 0;
     setRealBounds(bounds);
+}
+
+KRVRect KRVDimension::transformBounds() const
+{
+    return KRVEqualRects(m_linesBounds, KRVRect{}) ? realBounds() : m_linesBounds;
 }
 
 NSRect KRVDimension::drawingBounds() const
@@ -140,7 +147,7 @@ void KRVDimension::drawInView(const KRVDrawingOptions& options, float ratio)
 // shows as its frame.
 void KRVDimension::drawStringInView(const KRVDrawingOptions& options, float ratio)
 {
-    if (!pf::GraphicsContext::current() || !hasStringPlace())
+    if (!pf::GraphicsContext::current() || !showsString())
         return;
     const std::shared_ptr<KRVSectionItem> own = sectionItem();
     const pf::Color colour = (own ? own->strokeColorOnShape(*this, options) : strokeColor())
@@ -156,12 +163,12 @@ void KRVDimension::drawStringInView(const KRVDrawingOptions& options, float rati
     drawStringWithStringColor(colour, frameWidth, !framed);
 }
 
-// A free text without an origin has no place yet and is not drawn.
+// A text switched off is not drawn, nor a free text without an origin, which has no place yet.
 void KRVDimension::drawStringWithStringColor(const std::optional<pf::Color>& color, double width,
                                              bool canDrawString)
 {
     pf::GraphicsContext* context = pf::GraphicsContext::current();
-    if (!context || !hasStringPlace())
+    if (!context || !showsString())
         return;
     const pf::Color colour = color.value_or(pf::Color::yellowColor());
     setStrokeColorToAttributes(colour);
@@ -223,7 +230,7 @@ bool KRVDimension::isUnderPoint(KRVPoint point, double range)
 
 bool KRVDimension::isStringRectUnderPoint(KRVPoint point, double)
 {
-    if (!hasStringPlace())
+    if (!showsString())
         return false;
     const KRVRect r = currentStringRect();
     if (KRVEqualRects(r, KRVRect{}))
@@ -236,7 +243,7 @@ bool KRVDimension::isStringRectUnderPoint(KRVPoint point, double)
 
 bool KRVDimension::isStringRectOverRect(KRVRect rect)
 {
-    if (!hasStringPlace())
+    if (!showsString())
         return false;
     const KRVRect r = currentStringRect();
     if (KRVEqualRects(r, KRVRect{}))

@@ -9,6 +9,7 @@
 #include "annotations/KRVStraightDimensionStyle.h"
 #include "platform/PropertyListValues.h"
 #include "resources/KRVArchiveValues.h"
+#include "resources/KRVClassNameWords.h"
 #include "shapes/KRVShapeRecordLayout.h"
 #include "shapes/KRVStoreRecord.h"
 

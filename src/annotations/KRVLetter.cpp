@@ -263,6 +263,8 @@ std::shared_ptr<KRVShape> KRVLetter::copy() const
     std::shared_ptr<KRVShape> shape = KRVShapeWithString::copy();
     if (auto* letter = dynamic_cast<KRVLetter*>(shape.get())) {
         letter->applyProperties(KRVLetter::keysForCopyProperties(), *this);
+        // The list carries the origin as text, to six decimals: a copy keeps it whole.
+        letter->m_origin = m_origin;
         letter->makeRealBounds();
     }
     return shape;

@@ -170,6 +170,9 @@ void KRVRadiusDimension::transformate(const pf::AffineTransform& transform, unsi
     m_length = KRVDistanceBetweenPoints(pAt0(), pAt1());
     KRVScaleDimensionStyle(radiusStyle().get(), m_length, oldRadius, mode);
     clearCacheValue();
+    // The value shown may have changed: its text is measured again, as Undo and Redo measure
+    // it.
+    clearCacheStringSize();
     clearCacheStringRect();
     makeRealBounds();
     didChangeBounds();

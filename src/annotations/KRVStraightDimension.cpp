@@ -404,6 +404,9 @@ void KRVStraightDimension::transformate(const pf::AffineTransform& transform, un
     m_distance = KRVDistanceBetweenPoints(pAt2(), pAt3());
     KRVScaleDimensionStyle(straightStyle().get(), m_distance, oldDistance, mode);
     clearCacheValue();
+    // The value shown may have changed: its text is measured again, as Undo and Redo measure
+    // it.
+    clearCacheStringSize();
     clearCacheStringRect();
     makeRealBounds();
     didChangeBounds();

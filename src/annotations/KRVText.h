@@ -237,7 +237,7 @@ public:
 
     // The placement of the figure of its outlines (groupForSXF), which the write made and
     // wrote beforehand (KRVTextSXFExport.cpp).
-    void archiveTextToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
+    void archiveTextToSXFStruct(Sfigloc_StructDF& record, const SXF_IO_Main& main) const;
 
 protected:
     std::shared_ptr<KRVShape> makeShapeOfSameClass() const override;

@@ -405,8 +405,16 @@ void KRVApplication::registerShapeScriptCommandHandlers()
     KRVScriptCommand::registerHandler(
         QStringLiteral("removeFromSelectedShapes"),
         shapeCommand(&KRVShape::removeFromSelectedShapesScriptCommand));
-    KRVScriptCommand::registerHandler(QStringLiteral("replaceSelectedShapes"),
-                                      shapeCommand(&KRVShape::replaceSelectedShapesScriptCommand));
+    KRVScriptCommand::registerHandler(
+        QStringLiteral("replaceSelectedShapes"),
+        [](KRVScriptCommand& command, pf::KeyValueCoding& application) -> KRVScriptDescriptor {
+            // A list is selected whole, not shape after shape.
+            if (const auto targets =
+                    directObjects<KRVShape>(command, application, QStringLiteral("shapes"),
+                                            [](const KRVShape&) { return true; }))
+                KRVShape::replaceSelectedShapesScriptCommand(targets->objects);
+            return {};
+        });
     KRVScriptCommand::registerHandler(
         QStringLiteral("addPoint"),
         outlineCommand<KRVPolygon>([](KRVPolygon& polygon, KRVScriptCommand& command) {

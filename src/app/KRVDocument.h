@@ -375,8 +375,13 @@ private:
     // After a save in the form of the type: the status line tells of the colours the
     // property-list form rounded (its colour list, just made, names them all).
     void tellColoursRounded(const QString& typeName);
-    // The print of the print command, through the dialog or straight to the job.
-    void printFromScript(KRVScriptCommand& command, bool showDialog);
+    // The print of the print command by the settings, through the dialog or straight to the
+    // job.
+    void printFromScript(KRVScriptCommand& command, bool showDialog, const pf::PrintInfo& settings);
+    // A script's record of print settings checked whole: a paper size of two numbers, every
+    // other entry a plain number, text or truth value. Nothing, and the script error, for one
+    // that is not.
+    static std::optional<QVariantMap> checkedScriptPrintSettings(const QVariantMap& settings);
     // Copies the entries of a script's record into the print settings and announces them.
     void copyScriptPrintSettings(const QVariantMap& settings);
     // The form the sheet properties are read from; none before the document has a drawing.

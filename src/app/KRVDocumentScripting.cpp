@@ -473,6 +473,8 @@ KRVScriptDescriptor KRVDocument::handleSaveScriptCommand(KRVScriptCommand& comma
 
 void KRVDocument::handlePrintScriptCommand(KRVScriptCommand& command)
 {
+    // The settings a print is given are this print's: the document keeps its own, unchanged.
+    pf::PrintInfo job = m_printInfo;
     if (command.hasArgument(QStringLiteral("PrintSettings"))) {
         const KRVScriptDescriptor settings = command.argument(QStringLiteral("PrintSettings"));
         int error = 0;
@@ -483,9 +485,11 @@ void KRVDocument::handlePrintScriptCommand(KRVScriptCommand& command)
                                    QStringLiteral("PrintSettings must be a record."));
             return;
         }
-        copyScriptPrintSettings(value->toMap());
-        if (command.scriptErrorNumber() != 0)
+        const std::optional<QVariantMap> checked = checkedScriptPrintSettings(value->toMap());
+        if (!checked)
             return;
+        for (auto it = checked->cbegin(); it != checked->cend(); ++it)
+            job.dictionary().insert(it.key(), it.value());
     }
     // Then the print itself: straight to the job the print settings describe, or through the
     // print dialog when the script asks for it.
@@ -507,18 +511,19 @@ void KRVDocument::handlePrintScriptCommand(KRVScriptCommand& command)
         return;
     }
     if (!showDialog) {
-        printFromScript(command, false);
+        printFromScript(command, false, job);
         return;
     }
     // The print dialog is modal: it runs once the caller knows to wait.
-    command.runWithUser([document = weak_from_this()](KRVScriptCommand& printing) {
+    command.runWithUser([document = weak_from_this(), job](KRVScriptCommand& printing) {
         if (const auto self = document.lock())
-            self->printFromScript(printing, true);
+            self->printFromScript(printing, true, job);
         return KRVScriptDescriptor();
     });
 }
 
-void KRVDocument::printFromScript(KRVScriptCommand& command, bool showDialog)
+void KRVDocument::printFromScript(KRVScriptCommand& command, bool showDialog,
+                                  const pf::PrintInfo& settings)
 {
     QString error;
     if (!m_drawWindowController) {
@@ -527,7 +532,7 @@ void KRVDocument::printFromScript(KRVScriptCommand& command, bool showDialog)
             QStringLiteral("%1 has no window to print from.").arg(displayName()));
         return;
     }
-    if (m_drawWindowController->printDocument(showDialog, error))
+    if (m_drawWindowController->printDocument(settings, showDialog, error))
         return;
     if (error.isEmpty())
         command.setScriptError(errorUserCanceled, QStringLiteral("User canceled."));

@@ -295,27 +295,37 @@ void KRVDocument::setScriptingPrintInfo(const QVariantMap& record)
     copyScriptPrintSettings(record);
 }
 
-void KRVDocument::copyScriptPrintSettings(const QVariantMap& settings)
+std::optional<QVariantMap> KRVDocument::checkedScriptPrintSettings(const QVariantMap& settings)
 {
-    // Checked whole before anything is copied: a paper size of two numbers, every other
-    // entry a plain number, text or truth value.
     QVariantMap checked;
     for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
         if (it.key() == pf::PrintInfo::PaperSizeKey) {
             const QVariantList size = it.value().toList();
             const auto width = size.size() == 2 ? scriptNumber(size[0]) : std::nullopt;
             const auto height = size.size() == 2 ? scriptNumber(size[1]) : std::nullopt;
-            if (!width || !height || *width <= 0 || *height <= 0)
-                return refuseValue(QStringLiteral("a paper size"), it.value());
+            if (!width || !height || *width <= 0 || *height <= 0) {
+                refuseValue(QStringLiteral("a paper size"), it.value());
+                return std::nullopt;
+            }
             checked.insert(it.key(), QSizeF(*width, *height));
         } else if (KRVIsNumberValue(it.value()) || it.value().typeId() == QMetaType::QString ||
                    it.value().typeId() == QMetaType::Bool) {
             checked.insert(it.key(), it.value());
         } else {
-            return refuseValue(QStringLiteral("a print setting"), it.value());
+            refuseValue(QStringLiteral("a print setting"), it.value());
+            return std::nullopt;
         }
     }
-    for (auto it = checked.cbegin(); it != checked.cend(); ++it) {
+    return checked;
+}
+
+void KRVDocument::copyScriptPrintSettings(const QVariantMap& settings)
+{
+    // Checked whole before anything is copied.
+    const std::optional<QVariantMap> checked = checkedScriptPrintSettings(settings);
+    if (!checked)
+        return;
+    for (auto it = checked->cbegin(); it != checked->cend(); ++it) {
         m_printInfo.dictionary().insert(it.key(), it.value());
         // A print job's entries leave the paper as it was; a paper, a margin or a scale is
         // the user's setting.
@@ -323,7 +333,7 @@ void KRVDocument::copyScriptPrintSettings(const QVariantMap& settings)
             m_printInfoFollowsPaperForm = false;
     }
     // Not undoable, but a change: closing asks to save it.
-    if (!checked.isEmpty())
+    if (!checked->isEmpty())
         updateChangeCount(pf::UndoManager::Change::Done);
     postPrintInfoDidChange();
 }

@@ -6,21 +6,34 @@
 #include "shapes/KRVShape.h"
 
 #include <algorithm>
-#include <climits>
 #include <iterator>
+#include <limits>
+#include <numeric>
 #include <optional>
-#include <unordered_map>
+#include <tuple>
 
 namespace {
 
 using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
 
-// Where a shape stands: its section's place in the list, its top-level shape's place in the
-// section's drawing order, then the member indexes down to the shape. Compared as a whole, so
-// that a group's members come right after the group and before whatever is drawn above it.
-using StackPosition = std::vector<unsigned long>;
+// Where a shape stands: its section's place in the list, its top-level shape's layer from the
+// bottom and order key within the layer (or the unstored mark), then the member indexes down
+// to the shape, the outermost first. Compared as a whole, so that a group's members come right
+// after the group and before whatever is drawn above it.
+struct StackPosition {
+    std::size_t section = 0;
+    qint64 layer = 0;
+    qint64 order = 0;
+    std::vector<unsigned long> members;
 
-constexpr unsigned long unstored = ULONG_MAX;
+    bool operator<(const StackPosition& other) const
+    {
+        return std::tie(section, layer, order, members) <
+               std::tie(other.section, other.layer, other.order, other.members);
+    }
+};
+
+constexpr qint64 unstored = std::numeric_limits<qint64>::max();
 
 // The shape's index among its group's members; none when it is no group's member.
 std::optional<unsigned long> memberIndex(const KRVShape& shape, const KRVShape& owner)
@@ -40,50 +53,59 @@ std::optional<unsigned long> memberIndex(const KRVShape& shape, const KRVShape& 
 
 ShapeList KRVShapesInDrawingOrder(const ShapeList& shapes)
 {
+    ShapeList present;
+    present.reserve(shapes.size());
+    std::copy_if(shapes.begin(), shapes.end(), std::back_inserter(present),
+                 [](const auto& shape) { return shape != nullptr; });
+
+    // The members' indexes and each top-level shape first, then the places of the tops asked
+    // of each section's store at once: the cost follows the selection, not the drawing.
+    std::vector<StackPosition> positions(present.size());
     std::vector<const KRVSectionItem*> sections;
-    std::unordered_map<const KRVSectionItem*, std::unordered_map<const KRVShape*, unsigned long>>
-        places;
-    const auto sectionRank = [&](const std::shared_ptr<KRVSectionItem>& section) {
-        const auto it = std::find(sections.begin(), sections.end(), section.get());
-        if (it != sections.end())
-            return static_cast<unsigned long>(it - sections.begin());
-        sections.push_back(section.get());
-        // One walk of the section's drawing order answers every shape of it.
-        auto& place = places[section.get()];
-        if (section && section->shapeManager()) {
-            unsigned long rank = 0;
-            section->shapeManager()->findShapeInDrawingOrder(
-                0, [&place, &rank](const std::shared_ptr<KRVShape>& stored) {
-                    place.emplace(stored.get(), rank++);
-                    return false;
-                });
-        }
-        return static_cast<unsigned long>(sections.size() - 1);
-    };
-    const auto positionOf = [&](const std::shared_ptr<KRVShape>& shape) {
-        StackPosition position;
+    std::vector<std::vector<std::size_t>> asked;
+    std::vector<std::vector<const KRVShape*>> tops;
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        const std::shared_ptr<KRVShape>& shape = present[i];
+        StackPosition& position = positions[i];
         const KRVShape* top = shape.get();
         for (std::shared_ptr<KRVShape> owner = shape->isChild() ? shape->parents() : nullptr; owner;
              owner = owner->isChild() ? owner->parents() : nullptr) {
             const std::optional<unsigned long> index = memberIndex(*top, *owner);
             if (!index)
                 break;
-            position.push_back(*index);
+            position.members.insert(position.members.begin(), *index);
             top = owner.get();
         }
-        const std::shared_ptr<KRVSectionItem> section = shape->sectionItem();
-        const unsigned long sectionPlace = sectionRank(section);
-        const auto& place = places[section.get()];
-        const auto found = place.find(top);
-        position.push_back(found == place.end() ? unstored : found->second);
-        position.push_back(sectionPlace);
-        std::reverse(position.begin(), position.end());
-        return position;
-    };
+        const KRVSectionItem* section = shape->sectionItem().get();
+        const auto known = std::find(sections.begin(), sections.end(), section);
+        position.section = std::size_t(known - sections.begin());
+        if (known == sections.end()) {
+            sections.push_back(section);
+            asked.emplace_back();
+            tops.emplace_back();
+        }
+        asked[position.section].push_back(i);
+        tops[position.section].push_back(top);
+    }
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const KRVShapeManager* store = sections[s] ? sections[s]->shapeManager().get() : nullptr;
+        const std::vector<KRVShapeManager::DrawingPlace> places =
+            store ? store->drawingPlacesOf(tops[s])
+                  : std::vector<KRVShapeManager::DrawingPlace>(tops[s].size());
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            StackPosition& position = positions[asked[s][k]];
+            position.layer = places[k] ? qint64(places[k]->first) : unstored;
+            position.order = places[k] ? places[k]->second : 0;
+        }
+    }
 
-    ShapeList present;
-    present.reserve(shapes.size());
-    std::copy_if(shapes.begin(), shapes.end(), std::back_inserter(present),
-                 [](const auto& shape) { return shape != nullptr; });
-    return KRVShapesSortedByKey(present, positionOf);
+    std::vector<std::size_t> sorted(present.size());
+    std::iota(sorted.begin(), sorted.end(), std::size_t(0));
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](std::size_t a, std::size_t b) { return positions[a] < positions[b]; });
+    ShapeList ordered;
+    ordered.reserve(present.size());
+    for (const std::size_t i : sorted)
+        ordered.push_back(std::move(present[i]));
+    return ordered;
 }

@@ -29,10 +29,10 @@ KRVFontNameEntry KRVFontManager::makeDictionary()
 void KRVFontManager::addMacFontName(const QString& name)
 {
     KRVFontNameEntry entry = makeDictionary();
+    // The text-font table holds any name: a font goes out under its own, and a reader of this
+    // program draws its texts in it again, until the user gives it another in the palette.
     entry.macFontName = name;
-    // A font an SXF file brought in goes back out under its own name.
-    if (m_fileFontNames.contains(name))
-        entry.windowsFontName = name;
+    entry.windowsFontName = name;
     entry.macFontSxfCode = m_macFontSxfCode++;
     m_fontNameDics.push_back(std::move(entry));
 }
@@ -46,8 +46,15 @@ void KRVFontManager::addWindowsFontName(const QString& name)
     entry.macFontName = name;
     entry.windowsFontName = name;
     entry.windowsFontSxfCode = m_windowsFontSxfCode++;
-    m_fileFontNames.insert(name);
     m_fontNameDics.push_back(std::move(entry));
+}
+
+std::shared_ptr<KRVFontManager> KRVFontManager::emptyMappingForWrite() const
+{
+    auto mapping = std::make_shared<KRVFontManager>();
+    mapping->setGeneral(general());
+    mapping->m_fileFontNames = m_fileFontNames;
+    return mapping;
 }
 
 bool KRVFontManager::containsMacFontName(const QString& name) const

@@ -2,7 +2,6 @@
 
 #include "resources/KRVManager.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -48,13 +47,17 @@ public:
     // A new entry with the two default names and no codes.
     static KRVFontNameEntry makeDictionary();
 
-    // Appends an entry of that Mac name with the next Mac code; its Windows name is the
-    // default, or the name itself for a font an SXF file brought in.
+    // Appends an entry of that Mac name with the next Mac code; its Windows name is the name
+    // itself.
     void addMacFontName(const QString& name);
     // For a name that is not null, appends an entry of that Windows name with the
     // next Windows code, the name standing for itself on this side too until the user
-    // chooses another font; the name is remembered as one a file brought in.
+    // chooses another font.
     void addWindowsFontName(const QString& name);
+    // A new, empty mapping of the same drawing for one write, which keeps the fonts this
+    // drawing's files brought in: the write makes its mapping there, and this one stays as
+    // it is.
+    std::shared_ptr<KRVFontManager> emptyMappingForWrite() const;
     bool containsMacFontName(const QString& name) const;
     bool containsWindowsFontName(const QString& name) const;
 
@@ -90,8 +93,6 @@ public:
 
 private:
     std::vector<KRVFontNameEntry> m_fontNameDics;
-    // The fonts the SXF files read into this drawing named, kept while the program runs.
-    QSet<QString> m_fileFontNames;
     qint64 m_macFontSxfCode = 1;
     qint64 m_windowsFontSxfCode = 1;
 };

@@ -233,11 +233,15 @@ NSRect KRVFormItem::printRect()
         return m_printRect;
     const pf::PrintInfo defaults;
     const pf::PrintInfo* printInfo = ownersPrintInfo();
-    const NSSize page = printSizeFromPrintInfo(printInfo ? *printInfo : defaults);
-    m_printRect =
-        KRVNSRectAroundPoint(sheetCentre, static_cast<float>(page.width * double(m_numOfWidth)),
-                             static_cast<float>(page.height * double(m_numOfHeight)));
+    m_printRect = printRectForPrintInfo(printInfo ? *printInfo : defaults);
     return m_printRect;
+}
+
+NSRect KRVFormItem::printRectForPrintInfo(const pf::PrintInfo& printInfo) const
+{
+    const NSSize page = printSizeFromPrintInfo(printInfo);
+    return KRVNSRectAroundPoint(sheetCentre, static_cast<float>(page.width * double(m_numOfWidth)),
+                                static_cast<float>(page.height * double(m_numOfHeight)));
 }
 
 NSRect KRVFormItem::nonScalePrintRect() const

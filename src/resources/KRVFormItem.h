@@ -94,6 +94,8 @@ public:
     // print settings (the defaults without a document); cached until the page
     // counts or the print settings change.
     NSRect printRect();
+    // The same for other print settings (one print's own); not cached.
+    NSRect printRectForPrintInfo(const pf::PrintInfo& printInfo) const;
     void setPrintRect(NSRect rect) { m_printRect = rect; }
     void clearCachePrintRect() { m_printRect = NSRect(); }
     // The same without the print scale; not cached.

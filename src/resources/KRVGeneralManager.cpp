@@ -12,6 +12,7 @@
 #include "platform/PropertyListValues.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVArchiveValues.h"
+#include "resources/KRVClassNameWords.h"
 #include "resources/KRVColorManager.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
@@ -33,7 +34,6 @@
 #include "resources/KRVSymbolManager.h"
 #include "resources/KRVValuesInAdvanceManager.h"
 #include "shapes/KRVShape.h"
-#include "shapes/KRVShapeRecordLayout.h"
 
 #include <QDebug>
 

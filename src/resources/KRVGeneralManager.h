@@ -267,6 +267,8 @@ public:
     // otherwise each shape's real bounds united in turn, a running rect that is still the
     // zero rect being replaced rather than united.
     static KRVRect realBoundsForShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
+    // The same with each shape's transformBounds().
+    static KRVRect transformBoundsForShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
     // The same with each item's realDrawingBounds().
     template <class List> static KRVRect realDrawingBoundsForShapes(const List& items)
     {

@@ -13,6 +13,12 @@ KRVRect KRVGeneralManager::realBoundsForShapes(const std::vector<std::shared_ptr
     return unitedRealBounds(shapes, [](const auto& shape) { return shape->realBounds(); });
 }
 
+KRVRect
+KRVGeneralManager::transformBoundsForShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes)
+{
+    return unitedRealBounds(shapes, [](const auto& shape) { return shape->transformBounds(); });
+}
+
 NSRect
 KRVGeneralManager::drawingBoundsForShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes,
                                           const KRVDrawingView* view)

@@ -3,7 +3,7 @@
 #include "geometry/KRVTextForms.h"
 #include "platform/Coding.h"
 #include "platform/KeyedUnarchiver.h"
-#include "shapes/KRVShapeRecordLayout.h"
+#include "resources/KRVClassNameWords.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVResourceUsers.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ void KRVLayerItem::setLayerName(const QString& name)
     pf::NotificationCenter::defaultCenter().post(
         KRVLayerItemNameDidChangeNotification, pf::ObjectId(this),
         {{KRVOldLayerNameKey, oldName}, {KRVNewLayerNameKey, name}});
+    // The shapes that keep the old name, members of groups above all, follow the layer.
+    const std::shared_ptr<KRVLayerManager> layers = manager();
+    if (const auto general = generalOf(layers);
+        general && layers->indexOfLayerItem(this) != KRVNotFound && !oldName.isEmpty())
+        KRVRenameLayerOfShapes(*general, oldName, name);
 }
 
 void KRVLayerItem::setLayerColor(const pf::Color& color)

@@ -16,7 +16,6 @@
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVResourceMenu.h"
-#include "resources/KRVResourceUsers.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVShape.h"
@@ -111,20 +110,27 @@ void KRVPartItem::shapeDidChange()
                      [this](const auto& listed) { return listed.get() == this; }))
         return;
     const QScopedValueRollback telling(m_tellingPlacements, true);
-    // Found first and told afterwards: telling one walks the document again for the items
-    // that place the item holding it.
-    const std::vector<std::shared_ptr<KRVShape>> shapes = KRVTopLevelShapesOfDocument(*general);
-    std::vector<KRVPart*> placements;
-    for (const std::shared_ptr<KRVShape>& shape : shapes)
-        KRVForEachShapeWithin(shape, [&](KRVShape& member) {
-            if (auto* part = dynamic_cast<KRVPart*>(&member);
-                part && part->partItem().get() == this)
-                placements.push_back(part);
-        });
-    for (KRVPart* part : placements) {
+    // Held first and told afterwards: telling one may change what holds it.
+    std::vector<std::shared_ptr<KRVShape>> placements;
+    placements.reserve(m_placements.size());
+    for (KRVPart* part : m_placements)
+        if (auto held = std::dynamic_pointer_cast<KRVShape>(part->weak_from_this().lock()))
+            placements.push_back(std::move(held));
+    for (const std::shared_ptr<KRVShape>& part : placements) {
         part->makeRealBounds();
         part->didChangeBounds();
     }
+}
+
+void KRVPartItem::addPlacement(KRVPart* part)
+{
+    if (part)
+        m_placements.insert(part);
+}
+
+void KRVPartItem::removePlacement(KRVPart* part)
+{
+    m_placements.erase(part);
 }
 
 void KRVPartItem::drawInView(const KRVDrawingOptions& options, float ratio)

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 struct KRVDrawingOptions;
@@ -86,12 +87,16 @@ public:
     bool hasPartItem(const std::shared_ptr<KRVPartItem>& item) const;
     bool hasPartItem(const KRVPartItem* item) const;
 
-    // One of the shapes changed, not through a placement: every part of the manager's document
-    // that places the item, on a sheet or in another item, at any depth of groups, makes its
-    // bounds again and is redrawn, the groups and items holding it following in turn. An item
-    // in no manager's list is placed by nothing yet; one that comes back here through its
-    // own placements is not walked again.
+    // One of the shapes changed, not through a placement: every part that places the item,
+    // on a sheet or in another item, at any depth of groups, or kept by an Undo step, makes
+    // its bounds again and is redrawn, the groups and items holding it following in turn. An
+    // item in no manager's list is placed by nothing yet; one that comes back here through
+    // its own placements is not told again.
     void shapeDidChange();
+    // The parts placing the item register themselves for as long as they place it, so that a
+    // change reaches them without a walk of the document.
+    void addPlacement(KRVPart* part);
+    void removePlacement(KRVPart* part);
 
     // Draws the shapes from the last to the first with the ratio, each after dropping its
     // cached outline (the caches follow the placement being drawn) but not its hatch lines,
@@ -192,6 +197,7 @@ private:
     QString m_partName = QStringLiteral("untitled");
     mutable QImage m_partItemImage;
     std::vector<std::shared_ptr<KRVShape>> m_shapes;
+    std::unordered_set<KRVPart*> m_placements;
     KRVPart* m_part = nullptr;
     KRVSnapReceiver* m_snapTarget = nullptr;
     qint32 m_assembleType = assembleTypeDefault;

@@ -40,6 +40,22 @@ void KRVForEachShapeWithin(const std::shared_ptr<KRVShape>& shape,
     visit(*shape);
 }
 
+void KRVRenameLayerOfShapes(const KRVGeneralManager& general, const QString& from,
+                            const QString& to)
+{
+    const std::function<void(KRVShape&)> rename = [&](KRVShape& shape) {
+        if (shape.ownLayerName() == from)
+            shape.setLayerName(to);
+        if (const auto* group = dynamic_cast<const KRVGroup*>(&shape))
+            for (const std::shared_ptr<KRVShape>& member : group->children())
+                if (member)
+                    rename(*member);
+    };
+    for (const std::shared_ptr<KRVShape>& shape : KRVTopLevelShapesOfDocument(general))
+        if (shape)
+            rename(*shape);
+}
+
 bool KRVShapeUsesHatchItem(const std::shared_ptr<KRVShape>& shape, const KRVHatchItem* hatch)
 {
     bool used = false;

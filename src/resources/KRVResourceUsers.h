@@ -9,6 +9,7 @@ class KRVGeneralManager;
 class KRVHatchItem;
 class KRVLineWidthItem;
 class KRVShape;
+class QString;
 
 // Who uses a document's resources. The shapes that may hold a resource are the top-level
 // shapes of every sheet, then those of every part item, each with its members at any depth.
@@ -21,6 +22,12 @@ KRVTopLevelShapesOfDocument(const KRVGeneralManager& general);
 // shape itself otherwise (a group draws nothing of its own).
 void KRVForEachShapeWithin(const std::shared_ptr<KRVShape>& shape,
                            const std::function<void(KRVShape&)>& visit);
+
+// Every shape of the document, a group and its members at any depth included, that keeps
+// `from` as the name of its own layer keeps `to` instead: a group's member goes back to the
+// layer of that name when ungrouped, and a shape read or copied keeps the name it came with.
+void KRVRenameLayerOfShapes(const KRVGeneralManager& general, const QString& from,
+                            const QString& to);
 
 // Whether the shape, or a member of it at any depth, draws the hatch.
 bool KRVShapeUsesHatchItem(const std::shared_ptr<KRVShape>& shape, const KRVHatchItem* hatch);

@@ -117,6 +117,16 @@ void KRVShapeIndex::move(std::size_t from, std::size_t to)
     giveOrderKey(to);
 }
 
+std::optional<qint64> KRVShapeIndex::orderOf(const KRVShape* shape) const
+{
+    std::optional<qint64> first;
+    const auto [begin, end] = m_byShape.equal_range(shape);
+    for (auto it = begin; it != end; ++it)
+        if (!first || it->second->order < *first)
+            first = it->second->order;
+    return first;
+}
+
 bool KRVShapeIndex::shapeBoundsDidChange(const KRVShape* shape)
 {
     const auto [first, last] = m_byShape.equal_range(shape);

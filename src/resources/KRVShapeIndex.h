@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     void appendShapesCrossingRect(KRVRect rect, std::vector<KRVShape*>& found) const;
     // Appends, in list order, the shapes for which KRVShapeLiesInRect holds.
     void appendShapesInRect(KRVRect rect, ShapeList& found) const;
+    // The order key of the shape's first slot: keys rise along the list, so that they compare
+    // places in it without a walk. None for a shape the list does not hold.
+    std::optional<qint64> orderOf(const KRVShape* shape) const;
 
 private:
     struct Entry;

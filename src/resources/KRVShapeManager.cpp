@@ -12,6 +12,7 @@
 #include "resources/KRVSectionManager.h"
 #include "resources/KRVShapeIndex.h"
 #include "shapes/KRVDrawingView.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVShape.h"
 #include "shapes/KRVShapeRecord.h"
 
@@ -31,6 +32,41 @@ QString layerNameIn(const pf::Notification& notification, const QString& key)
 {
     const QVariant name = notification.userInfo.value(key);
     return name.typeId() == QMetaType::QString ? name.toString() : QString();
+}
+
+// The group holds the members from now on; undoable, the bounds made again.
+void setMembersUndoably(const std::shared_ptr<KRVGroup>& group, KRVGroup::Children members)
+{
+    if (pf::UndoManager* undo = group->undoManager())
+        undo->registerUndo(group,
+                           [held = std::weak_ptr(group), old = group->children()](KRVGroup&) {
+                               if (const std::shared_ptr<KRVGroup> target = held.lock())
+                                   setMembersUndoably(target, old);
+                           });
+    group->setChildren(std::move(members));
+    group->clearCacheValue();
+    group->makeRealBounds();
+    group->didChangeBounds();
+}
+
+// Takes out of the group, at any depth, the members whose own layer is the named one, as the
+// layer's shapes go with it: a group among them goes whole. Whether the group keeps a member.
+bool dropMembersOfLayer(const std::shared_ptr<KRVGroup>& group, const QString& name)
+{
+    KRVGroup::Children kept;
+    bool dropped = false;
+    for (const std::shared_ptr<KRVShape>& member : group->children()) {
+        const auto inner = std::dynamic_pointer_cast<KRVGroup>(member);
+        if (!member || member->ownLayerName() == name ||
+            (inner && !dropMembersOfLayer(inner, name))) {
+            dropped = true;
+            continue;
+        }
+        kept.push_back(member);
+    }
+    if (dropped)
+        setMembersUndoably(group, kept);
+    return !kept.empty();
 }
 
 } // namespace
@@ -211,6 +247,39 @@ bool KRVShapeManager::findShapeInDrawingOrder(
     return false;
 }
 
+std::vector<KRVShapeManager::DrawingPlace>
+KRVShapeManager::drawingPlacesOf(const std::vector<const KRVShape*>& shapes) const
+{
+    std::vector<DrawingPlace> places(shapes.size());
+    const auto layers = layerManagerOf(sectionItem());
+    if (!layers)
+        return places;
+    // Each listed layer's index, from the bottom up, looked up once for all the shapes.
+    std::vector<std::pair<const KRVLayerItem*, const KRVShapeIndex*>> lists;
+    for (auto layer = layers->items().rbegin(); layer != layers->items().rend(); ++layer)
+        lists.emplace_back(layer->get(), *layer ? indexOfLayerItem(layer->get()) : nullptr);
+    const auto placeIn = [&lists](std::size_t rank, const KRVShape* shape) -> DrawingPlace {
+        const KRVShapeIndex* index = lists[rank].second;
+        if (const std::optional<qint64> order = index ? index->orderOf(shape) : std::nullopt)
+            return std::pair{static_cast<unsigned long>(rank), *order};
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const KRVShape* shape = shapes[i];
+        if (!shape)
+            continue;
+        // The shape's own layer's list holds it, unless the lists were not kept with it.
+        const KRVLayerItem* own = shape->layerItem().get();
+        const auto ownList = std::find_if(lists.begin(), lists.end(),
+                                          [own](const auto& list) { return list.first == own; });
+        if (own && ownList != lists.end())
+            places[i] = placeIn(std::size_t(ownList - lists.begin()), shape);
+        for (std::size_t rank = 0; !places[i] && rank < lists.size(); ++rank)
+            places[i] = placeIn(rank, shape);
+    }
+    return places;
+}
+
 void KRVShapeManager::addShape(const std::shared_ptr<KRVShape>& shape)
 {
     if (!shape || !shape->layerItem())
@@ -359,8 +428,23 @@ void KRVShapeManager::receiveAddLayerItemDidChange(const pf::Notification& notif
 void KRVShapeManager::receiveRemoveLayerItemDidChange(const pf::Notification& notification)
 {
     const QString name = layerNameIn(notification, KRVRemoveLayerNameKey);
-    if (!name.isEmpty() && m_dictionary.contains(name))
+    if (name.isEmpty())
+        return;
+    if (m_dictionary.contains(name))
         removeLayerList(name);
+    removeMembersOfLayer(name);
+}
+
+void KRVShapeManager::removeMembersOfLayer(const QString& name)
+{
+    std::vector<std::shared_ptr<KRVShape>> emptied;
+    for (const ShapeList& list : std::as_const(m_dictionary))
+        for (const std::shared_ptr<KRVShape>& shape : list)
+            if (const auto group = std::dynamic_pointer_cast<KRVGroup>(shape);
+                group && !dropMembersOfLayer(group, name))
+                emptied.push_back(group);
+    for (const std::shared_ptr<KRVShape>& group : emptied)
+        removeShape(group);
 }
 
 void KRVShapeManager::removeLayerList(const QString& name)

@@ -11,7 +11,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class KRVLayerItem;
@@ -79,6 +81,13 @@ public:
     bool findShapeInDrawingOrder(
         quint32 layerMask,
         const std::function<bool(const std::shared_ptr<KRVShape>&)>& visitor) const;
+    // Where findShapeInDrawingOrder with no mask offers each shape, as a key that compares as
+    // its places do: the place of the layer's list from the bottom (the shape's own layer's
+    // when that holds it, else the lowest holding it), then an order key within the list;
+    // none for a shape no listed layer holds. Asked of the lists' indexes, at a cost that
+    // follows the number of shapes asked about, not of the shapes stored.
+    using DrawingPlace = std::optional<std::pair<unsigned long, qint64>>;
+    std::vector<DrawingPlace> drawingPlacesOf(const std::vector<const KRVShape*>& shapes) const;
     // The shapes whose real bounds lie in the rect (KRVShapeLiesInRect: bounds holding NaN
     // never do), in the order of findShapeInDrawingOrder with the mask.
     ShapeList selectShapesContainInRect(KRVRect rect, quint32 layerMask) const;
@@ -119,9 +128,9 @@ public:
     // document's layer list from now on.
     void setUpWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
     // Follows the document's layer list: a layer added gets an empty list; a layer removed
-    // takes its list along (undoably: undo files the list back and shows its shapes again)
-    // and ends the editing of a shape of it; a layer of this document renamed keeps its list
-    // under the new name.
+    // takes its list along (undoably: undo files the list back and shows its shapes again),
+    // and the members of groups on it, and ends the editing of a shape of it; a layer of this
+    // document renamed keeps its list under the new name.
     void
     setNotificationObseverWithSectionManager(const std::shared_ptr<KRVSectionManager>& manager);
 
@@ -159,6 +168,10 @@ private:
     void restoreLayerList(const QString& name, ShapeList shapes);
     // Takes the list away, hides its shapes and registers restoreLayerList.
     void removeLayerList(const QString& name);
+    // Takes the members whose own layer has the name out of their groups, undoably, and a
+    // group left with none out of its list: a layer deleted takes its shapes along, grouped
+    // or not.
+    void removeMembersOfLayer(const QString& name);
     void clearViewSelectionDuringUndo(const pf::UndoManager& undo) const;
     // A shape that leaves the section is edited in place no longer.
     void endEditingOfRemovedShape(const KRVShape& shape) const;

@@ -10,7 +10,9 @@
 KRVPoint KRVRotateCommand::centerArgument(const KRVScriptCommand& command,
                                           const std::vector<std::shared_ptr<KRVShape>>& shapes)
 {
-    const KRVRect bounds = KRVGeneralManager::realBoundsForShapes(shapes);
+    // About the middle of what turns with the shapes, as the window's tools turn them: four
+    // quarter turns give them back.
+    const KRVRect bounds = KRVGeneralManager::transformBoundsForShapes(shapes);
     return KRVMakePoint(KRVScriptRealArgument(command, QStringLiteral("xCenter"))
                             .value_or(bounds.origin.x + bounds.size.width / 2),
                         KRVScriptRealArgument(command, QStringLiteral("yCenter"))

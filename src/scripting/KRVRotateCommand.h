@@ -20,7 +20,7 @@ public:
                                                             pf::KeyValueCoding& application);
 
     // The centre that rotate and scale turn and scale about: "xCenter" and "yCenter", each
-    // defaulting to the middle of the shapes' own united bounds (whichever document they
+    // defaulting to the middle of the shapes' united transformBounds (whichever document they
     // belong to).
     static KRVPoint centerArgument(const KRVScriptCommand& command,
                                    const std::vector<std::shared_ptr<KRVShape>>& shapes);

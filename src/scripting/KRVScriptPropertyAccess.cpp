@@ -236,9 +236,10 @@ bool fitsCurrentValue(const QVariant& current, const QVariant& value)
 bool isNegativeSize(const QString& key, const QVariant& value)
 {
     static const QStringList sizes = {
-        QStringLiteral("widthOfRectangle"), QStringLiteral("heightOfRectangle"),
-        QStringLiteral("scriptingRadius"),  QStringLiteral("horizontalRadius"),
-        QStringLiteral("verticalRadius"),   QStringLiteral("scriptingCornerRadius")};
+        QStringLiteral("widthOfRectangle"),     QStringLiteral("heightOfRectangle"),
+        QStringLiteral("scriptingRadius"),      QStringLiteral("scriptingDiameter"),
+        QStringLiteral("horizontalRadius"),     QStringLiteral("verticalRadius"),
+        QStringLiteral("scriptingCornerRadius")};
     return sizes.contains(key) && isNumber(value) && numberOf(value) < 0;
 }
 

@@ -35,11 +35,13 @@ public:
     void unArchiveShapeFromDictionary(const KRVShapeTextRecord& record,
                                       KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
-    // SXF records (KRVArcSXFExport.cpp); the composite curve is traced by the stroke path's
-    // Bezier points as one spline.
+    // SXF records (KRVArcSXFExport.cpp). The composite curve of a filled arc traces the sector
+    // with the file's own elements and is not drawn: the arc is written on its own.
     void archiveArcToSXFStruct(Arc_StructDF& record, KRVGeneralManager& general) const;
-    std::optional<sxf::Feature> compositeCurveElement(long count,
-                                                      KRVGeneralManager& general) override;
+    bool archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                               long count) const override;
+    std::vector<sxf::Feature> compositeCurveElements(long count,
+                                                     KRVGeneralManager& general) override;
 
     KRVPoint centerOPoint() const { return pAt0(); }
     void setCenterOPoint(KRVPoint point);

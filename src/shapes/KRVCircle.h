@@ -22,12 +22,12 @@ public:
     QString classNameForCoder() const override { return className(); }
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
-    // SXF records (KRVCircleSXFExport.cpp); the composite curve is traced by the outline's
-    // Bezier points as one spline.
+    // SXF records (KRVCircleSXFExport.cpp). The composite curve of a filled circle or ellipse
+    // is traced by two half arcs of the file's own kind.
     void archiveCircleToSXFStruct(Circle_StructDF& record, KRVGeneralManager& general) const;
     void archiveEllipseToSXFStruct(Ellipse_StructDF& record, KRVGeneralManager& general) const;
-    std::optional<sxf::Feature> compositeCurveElement(long count,
-                                                      KRVGeneralManager& general) override;
+    std::vector<sxf::Feature> compositeCurveElements(long count,
+                                                     KRVGeneralManager& general) override;
 
     // max(width, height) / 2.
     double radius() const;

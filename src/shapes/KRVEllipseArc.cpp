@@ -449,6 +449,8 @@ std::shared_ptr<KRVShape> KRVEllipseArc::copy() const
     if (!arc)
         return shape;
     arc->applyProperties(KRVEllipseArc::keysForCopyProperties(), *this);
+    // Whole, as the rectangle's copy keeps it: the list's text has six decimals.
+    arc->storeGeometry(rectangle(), rotationAngle());
     arc->makeRealBounds();
     return shape;
 }

@@ -37,9 +37,14 @@ public:
                                       KRVGeneralManager& general) override;
     bool acceptSVGWriter(SVGShapeWriter& writer) override;
     QStringList classHierarchyForCoder() const override;
-    // The SXF record (KRVEllipseArcSXFExport.cpp).
+    // The SXF record (KRVEllipseArcSXFExport.cpp); a filled ellipse arc's composite curve as
+    // a circular arc's (KRVArc).
     void archiveEllipseArcToSXFStruct(Ellipse_Arc_StructDF& record,
                                       KRVGeneralManager& general) const;
+    bool archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                               long count) const override;
+    std::vector<sxf::Feature> compositeCurveElements(long count,
+                                                     KRVGeneralManager& general) override;
 
     // Undoable setters: a real change registers its inverse; the cached paths are dropped;
     // while undoing or redoing the bounds are remade and redrawn. An angle that is no finite

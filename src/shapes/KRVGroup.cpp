@@ -285,15 +285,25 @@ void KRVGroup::makeRealBounds()
 
 KRVRect KRVGroup::boundsOfMembers() const
 {
+    return boundsOfMembers([](const KRVShape& shape) { return shape.realBounds(); });
+}
+
+KRVRect KRVGroup::boundsOfMembers(KRVRect (*boundsOf)(const KRVShape&)) const
+{
     if (m_drawMode == KRVGroupDrawModeClip) {
         const std::shared_ptr<KRVShape> last = lastShape();
-        return last ? last->realBounds() : KRVRect{};
+        return last ? boundsOf(*last) : KRVRect{};
     }
     KRVRect bounds;
     for (const std::shared_ptr<KRVShape>& child : m_children)
-        bounds = KRVEqualRects(bounds, KRVRect{}) ? child->realBounds()
-                                                  : KRVUnionRect(bounds, child->realBounds());
+        bounds = KRVEqualRects(bounds, KRVRect{}) ? boundsOf(*child)
+                                                  : KRVUnionRect(bounds, boundsOf(*child));
     return bounds;
+}
+
+KRVRect KRVGroup::transformBounds() const
+{
+    return boundsOfMembers([](const KRVShape& shape) { return shape.transformBounds(); });
 }
 
 std::optional<pf::BezierPath> KRVGroup::bezierPathWithRatio(float ratio)

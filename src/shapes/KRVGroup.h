@@ -150,6 +150,8 @@ public:
     // Clip mode: the last member's bounds. Otherwise the union of the members' bounds, a
     // member whose bounds are all zero being skipped while nothing has been united yet.
     void makeRealBounds() override;
+    // By the same rule from the members' transformBounds.
+    KRVRect transformBounds() const override;
     // SVG import: the group keeps the values for itself, whatever writes to a group do to its
     // members otherwise.
     void setAttributesFromSVGGraphic(SVGParse_graphic& element,
@@ -212,7 +214,7 @@ public:
 
     // The placement of the group's figure, which holds its children where they stand: at the
     // origin, unturned, unscaled, under the name the write gave the group (KRVGroupSXFExport.cpp).
-    void archiveGroupToSXFStruct(Sfigloc_StructDF& record, KRVGeneralManager& general) const;
+    void archiveGroupToSXFStruct(Sfigloc_StructDF& record, const SXF_IO_Main& main) const;
     // What the SXF file that placed it said of the placement (KRVSxfReadValues.h); not copied
     // or stored.
     const KRVSxfPlacementRead& sxfPlacementRead() const { return m_sxfPlacementRead; }
@@ -281,8 +283,10 @@ private:
     // Caches and bounds made from the members, the group redrawn: the end of every change of
     // the group's members.
     void refreshFromMembers();
-    // The bounds by the rule of the draw mode from the members' bounds as they are.
+    // The bounds by the rule of the draw mode from the members' bounds as they are, or from
+    // those the function gives.
     KRVRect boundsOfMembers() const;
+    KRVRect boundsOfMembers(KRVRect (*boundsOf)(const KRVShape&)) const;
     // A member changed: the group follows, unless it is changing its members itself (it
     // follows at the end of that).
     void memberDidChange(bool boundsChanged) override;

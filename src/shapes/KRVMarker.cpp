@@ -299,6 +299,8 @@ std::shared_ptr<KRVShape> KRVMarker::copy() const
     std::shared_ptr<KRVShape> shape = KRVShape::copy();
     if (auto* marker = dynamic_cast<KRVMarker*>(shape.get())) {
         marker->applyProperties(keysForCopyProperties(), *this);
+        // The list carries the centre as text, to six decimals: a copy keeps it whole.
+        marker->m_centerPoint = m_centerPoint;
         marker->makeRealBounds();
     }
     return shape;

@@ -11,6 +11,7 @@
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVPartItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,7 +52,20 @@ KRVPart::KRVPart()
     setGFlags(gFlags() & partFlagMask);
 }
 
-KRVPart::~KRVPart() = default;
+KRVPart::~KRVPart()
+{
+    if (m_item)
+        m_item->removePlacement(this);
+}
+
+void KRVPart::placeItem(std::shared_ptr<KRVPartItem> item)
+{
+    if (m_item)
+        m_item->removePlacement(this);
+    m_item = std::move(item);
+    if (m_item)
+        m_item->addPlacement(this);
+}
 
 std::shared_ptr<KRVShape> KRVPart::makeShapeOfSameClass() const
 {
@@ -87,7 +101,7 @@ void KRVPart::setPartItem(std::shared_ptr<KRVPartItem> item)
     if (item != m_item) {
         registerUndo(
             [old = m_item](KRVShape& shape) { static_cast<KRVPart&>(shape).setPartItem(old); });
-        m_item = std::move(item);
+        placeItem(std::move(item));
         // The placement maps the definition's bounds: those of the old one no longer hold.
         clearCacheTransform();
         clearCacheValue();
@@ -235,7 +249,13 @@ void KRVPart::conversionPartValuesToPoints()
     setPAt3(KRVPoint{p1.x + p2.x - p0.x, p1.y + p2.y - p0.y, 0});
 }
 
-void KRVPart::conversionPointsToPartValues()
+// A placement and its mirror image differ in the sign of one ratio: the corners give the
+// ratios' sizes, and the angle only once the signs are known, so the signs come from the
+// values before and the map. A map that keeps the corners' turning order keeps both signs; a
+// mirror changes one, whichever leaves the angle nearer to what it was: mirrored across a
+// line square to the part's x axis, the x ratio; across one along it, the y ratio. Read from
+// the corners alone, a mirror came back as a turn.
+void KRVPart::conversionPointsToPartValues(bool mirrored)
 {
     const KRVRect bounds = itemBounds();
     const KRVPoint p0 = pAt0();
@@ -245,13 +265,36 @@ void KRVPart::conversionPointsToPartValues()
     const double height = KRVDistanceBetweenPoints(p0, p2);
     m_positionX = p0.x;
     m_positionY = p0.y;
-    // Corners that coincide have no direction: the other side gives it, or it stays.
-    if (width > 0)
-        m_angle = KRVAngleOfLine(p0, p1);
-    else if (height > 0)
-        m_angle = KRVNormalizeAngle(KRVAngleOfLine(p0, p2) - 90);
-    m_ratioX = partRatioOfSide(width, bounds.size.width, m_ratioX);
-    m_ratioY = partRatioOfSide(height, bounds.size.height, m_ratioY);
+    // The angle that gives the corners with ratios of those signs. Corners that coincide have
+    // no direction: the other side gives it, or it stays.
+    const double oldAngle = m_angle;
+    const auto angleWithSigns = [&](bool xNegative, bool yNegative) {
+        if (width > 0)
+            return xNegative ? KRVNormalizeAngle(KRVAngleOfLine(p0, p1) + 180)
+                             : KRVAngleOfLine(p0, p1);
+        if (height > 0)
+            return KRVNormalizeAngle(KRVAngleOfLine(p0, p2) + (yNegative ? 90 : -90));
+        return oldAngle;
+    };
+    bool xNegative = std::signbit(m_ratioX);
+    bool yNegative = std::signbit(m_ratioY);
+    if (mirrored) {
+        const double xFlipped = angleWithSigns(!xNegative, yNegative);
+        const double yFlipped = angleWithSigns(xNegative, !yNegative);
+        const auto turnFromOld = [oldAngle](double angle) {
+            const double turn = KRVNormalizeAngle(angle - oldAngle);
+            return std::min(turn, 360 - turn);
+        };
+        if (turnFromOld(xFlipped) <= turnFromOld(yFlipped))
+            xNegative = !xNegative;
+        else
+            yNegative = !yNegative;
+    }
+    m_angle = angleWithSigns(xNegative, yNegative);
+    const float ratioX = partRatioOfSide(width, bounds.size.width, std::abs(m_ratioX));
+    const float ratioY = partRatioOfSide(height, bounds.size.height, std::abs(m_ratioY));
+    m_ratioX = xNegative ? -ratioX : ratioX;
+    m_ratioY = yNegative ? -ratioY : ratioY;
 }
 
 void KRVPart::setFillColor(KRVFill) {}
@@ -282,7 +325,8 @@ void KRVPart::transformate(const pf::AffineTransform& transform, unsigned long)
     registerGeometryRestore();
     conversionPartValuesToPoints();
     usingTransformToP(transform);
-    conversionPointsToPartValues();
+    const pf::AffineTransformStruct map = transform.transformStruct();
+    conversionPointsToPartValues(map.m11 * map.m22 - map.m12 * map.m21 < 0);
     makeRealBounds();
     didChangeBounds();
 }
@@ -346,7 +390,7 @@ void KRVPart::initWithCoder(pf::KeyedUnarchiver& coder)
     KRVDecodeNeededKeys(coder, *this,
                         {partXPositionCodingKey, partYPositionCodingKey, partAngleCodingKey,
                          partXRatioCodingKey, partYRatioCodingKey, partItemCodingKey});
-    m_item = coder.decodeObjectOfClass<KRVPartItem>(partItemCodingKey);
+    placeItem(coder.decodeObjectOfClass<KRVPartItem>(partItemCodingKey));
     decodeFinite(partXPositionCodingKey, m_positionX);
     decodeFinite(partYPositionCodingKey, m_positionY);
     decodeFinite(partAngleCodingKey, m_angle);

@@ -26,8 +26,8 @@ class KRVPartItem;
 //
 // A part has no fill, hatch, dash, line width or shadow of its own; it is hit anywhere inside
 // its placed bounds, and snaps to the characteristic points of the definition's shapes.
-// General maps reach it through its corners, so only moves, turns and positive scales along
-// its own axes survive: a mirror becomes a turn and a shear is dropped.
+// General maps reach it through its corners, so moves, turns, scales along its own axes and
+// mirrors survive (a mirror as a negative ratio) and a shear is dropped.
 //
 // The setters register their inverse on a real change (a NaN compares unequal, but values
 // that are no finite numbers are refused) and make the bounds only while undoing or
@@ -84,9 +84,10 @@ public:
 
     // The four corners from the values, and the values from the corners (no undo). A side of
     // the definition's bounds that is 0 cannot give its ratio: that ratio stays, and the angle
-    // is then read from the height side.
+    // is then read from the height side. mirrored tells that the corners were mapped by a
+    // mirror since they were made: one ratio then changes its sign.
     void conversionPartValuesToPoints();
-    void conversionPointsToPartValues();
+    void conversionPointsToPartValues(bool mirrored);
 
     // A part has no fill and no hatch of its own: both do nothing.
     void setFillColor(KRVFill fill) override;
@@ -94,8 +95,8 @@ public:
 
     // The corners' bounds; the transforms and caches are dropped.
     void makeRealBounds() override;
-    // The definition's shapes under the placement, at ratio_x (the ratio given is not passed
-    // on). Nothing without a definition, or while the definition is busy with another
+    // The definition's shapes under the placement, at the size of ratio_x (the ratio given is
+    // not passed on). Nothing without a definition, or while the definition is busy with another
     // placement.
     void drawInView(const KRVDrawingOptions& options, float ratio) override;
     void drawInImageWithScale(const KRVImageDrawing& drawing) override;
@@ -193,7 +194,11 @@ private:
     void refreshIfReplaying();
     // The definition's bounds, the zero rect without a definition.
     KRVRect itemBounds() const;
+    // Places the item (none: nothing), moving this part from the old item's placements to the
+    // new one's.
+    void placeItem(std::shared_ptr<KRVPartItem> item);
 
+    // Through placeItem, which keeps the item's list of its placements.
     std::shared_ptr<KRVPartItem> m_item;
     double m_positionX = 0;
     double m_positionY = 0;

@@ -6,6 +6,8 @@
 #include "platform/GraphicsContext.h"
 #include "resources/KRVPartItem.h"
 
+#include <cmath>
+
 // Drawing, hit testing and snapping of a part: the definition's shapes under the placement,
 // with the definition naming the part for the length of the pass.
 
@@ -49,7 +51,8 @@ void KRVPart::drawInView(const KRVDrawingOptions& options, float)
     const PartPlacementScope scope(*m_item, this, nullptr);
     context->saveGraphicsState();
     context->concat(regularTransform().toQTransform());
-    m_item->drawInView(options, m_ratioX);
+    // Line widths are divided by the ratio: a mirror's negative one would draw none.
+    m_item->drawInView(options, std::abs(m_ratioX));
     context->restoreGraphicsState();
 }
 

@@ -504,6 +504,9 @@ std::shared_ptr<KRVShape> KRVRectangle::copy() const
     if (!rectangle)
         return shape;
     rectangle->applyProperties(KRVRectangle::keysForCopyProperties(), *this);
+    // The list carries the frame as text, to six decimals: a copy (a group's member, an
+    // ungrouped shape) keeps it whole.
+    rectangle->storeGeometry(m_rectangle, m_rotationAngle);
     rectangle->makeRealBounds();
     return shape;
 }

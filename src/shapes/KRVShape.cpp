@@ -344,7 +344,8 @@ void KRVShape::setCompositeCurvesAtGeneral(KRVGeneralManager& general, QVariantM
 {
     // Only outlines the file can trace get curves: an area over an empty boundary would
     // lose the shape's own feature (an annotation's text and leader) and is refused by
-    // readers.
+    // readers. The numbers an earlier write gave are another file's.
+    setCompositeCurveIndexSet(std::nullopt);
     const std::shared_ptr<KRVHatchItem> hatch = hatchItem();
     if (!hasSXFCompositeCurve() || (!hatch && KRVFillIsNil(fillColor())) ||
         !sxfCompositeCurvesAreWritable(general, holes))

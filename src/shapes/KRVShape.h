@@ -447,6 +447,11 @@ public:
 
     // Bounds in section millimetres, kept by makeRealBounds.
     const KRVRect& realBounds() const { return m_realBounds; }
+    // The bounds whose middle the turning, scaling and mirroring tools work about: those of
+    // what a transform carries along with the shape, so that the middle of a turned shape is
+    // the turned middle and four quarter turns give it back. The real bounds, but for shapes
+    // with parts that stay upright or keep their size on paper.
+    virtual KRVRect transformBounds() const { return m_realBounds; }
     // A change is reported to the section item, whose shape store files the shape anew.
     void setRealBounds(const KRVRect& bounds);
     // The bounds of the outline at ratio 1 (zero without one), the bounding box of that rect
@@ -511,8 +516,8 @@ public:
     // section's offset on the sheet.
     KRVSize sxfExportOffset(KRVGeneralManager& general) const;
     // The composite curve `count` (-1 the outline, 0, 1, ... the holes): its record, false
-    // when the shape has no such curve; its one element while the element counter is below
-    // 1 (the counter then raised), nothing after it.
+    // when the shape has no such curve; its elements in turn, the one at the element counter
+    // (the counter then raised), nothing after the last.
     virtual bool archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
                                        long count) const;
     std::optional<sxf::Feature> archiveCompositeCurveElement(long count, SXF_IO_Main& main,
@@ -521,6 +526,10 @@ public:
     // the shape does not have or one that cannot be written.
     virtual std::optional<sxf::Feature> compositeCurveElement(long count,
                                                               KRVGeneralManager& general);
+    // The features that trace curve `count`, in order: the one compositeCurveElement gives,
+    // or a shape's own pieces where the file has elements of its kind (a circle's two arcs).
+    virtual std::vector<sxf::Feature> compositeCurveElements(long count,
+                                                             KRVGeneralManager& general);
     // The fill features, referring to the curves the used-items pass numbered.
     void archiveFillAreaStyleHatchingToSXFStruct(Fill_area_style_hatching_StructDF& record,
                                                  KRVGeneralManager& general) const;
@@ -862,7 +871,9 @@ public:
     double perimeterScriptingCommand() const { return lengthOfShape(); }
     void addToSelectedShapesScriptCommand();
     void removeFromSelectedShapesScriptCommand();
-    void replaceSelectedShapesScriptCommand();
+    // The shapes, a whole list at once, become the selection of the views showing them.
+    static void
+    replaceSelectedShapesScriptCommand(const std::vector<std::shared_ptr<KRVShape>>& shapes);
     // The shape's record in the shape text form, moved by the offsets, as OpenStep text with
     // single-quoted strings (quotes inside escaped), which make-shapes-with-text reads back.
     // The shape itself stays as it is.
@@ -903,14 +914,15 @@ protected:
     // command and false, so that the caller changes nothing.
     static bool areFiniteScriptingNumbers(const QVariantList& values);
     // The lists "xCoordinate" and "yCoordinate" a make's record must hold; none, with -10008
-    // or -1700 set, when one is missing or holds something that is no finite number.
+    // or -1700 set, when one is missing, they differ in length or are empty, or one holds
+    // something that is no finite number.
     std::optional<std::pair<QVariantList, QVariantList>>
     scriptingCoordinateLists(const QVariantMap& properties) const;
     // The index a remove command of a point or anchor list takes out: the given one, or the
-    // last when none is given; none when the list would keep fewer than two or the index is
-    // negative.
-    static std::optional<unsigned long> scriptingRemovalIndex(unsigned long count,
-                                                              std::optional<long> index);
+    // last when none is given; none when the index is negative, and none with -10000 set on
+    // the running command when the list would keep fewer than two `elements` ("points").
+    static std::optional<unsigned long>
+    scriptingRemovalIndex(unsigned long count, std::optional<long> index, const QString& elements);
     // A scripting setter of a geometry value: the model setter, then the bounds made again
     // and redrawn unless the shape is being made.
     template <class Class, class Value>

@@ -2,6 +2,7 @@
 
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
+#include "resources/KRVClassNameWords.h"
 #include "resources/KRVDashItem.h"
 #include "resources/KRVGradient.h"
 #include "resources/KRVHatchItem.h"
@@ -11,7 +12,6 @@
 #include "resources/KRVPartItem.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShadowValue.h"
-#include "shapes/KRVShapeRecordLayout.h"
 
 #include <QtEndian>
 

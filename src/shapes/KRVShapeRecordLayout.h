@@ -82,11 +82,6 @@ bool KRVRecordElementHasKind(const QVariant& element, KRVRecordKind kind);
 bool KRVRecordKindMayBeAbsent(KRVRecordKind kind);
 // "a text", "a finite number"…: what a malformed element should have held.
 QString KRVRecordKindName(KRVRecordKind kind);
-// A stored class name as words a reader of a message takes in: "KRVSectionManager" →
-// "section manager".
-QString KRVClassNameInWords(const QString& className);
-// The words with their article: "KRVArc" → "an arc".
-QString KRVClassNameWithArticle(const QString& className);
 // Why a record is refused for one element: "element 2 (the line width code) of a rectangle
 // record is not an integer". Elements count from the class name, which is element 0.
 QString KRVRecordElementProblem(qsizetype index, const QString& name, const QString& className,

@@ -214,19 +214,27 @@ void KRVDrawWindowController::printDocument()
 
 bool KRVDrawWindowController::printDocument(bool showDialog, QString& error)
 {
+    const std::shared_ptr<KRVDocument> owner = document();
+    return printDocument(owner ? owner->printInfo() : pf::PrintInfo(), showDialog, error);
+}
+
+bool KRVDrawWindowController::printDocument(const pf::PrintInfo& settings, bool showDialog,
+                                            QString& error)
+{
     error.clear();
     const std::shared_ptr<KRVDocument> owner = document();
     if (!owner) {
         error = QStringLiteral("The window shows no document.");
         return false;
     }
-    const QSizeF paper = owner->printInfo().paperSize();
+    const QSizeF paper = settings.paperSize();
     KRVRenderingView view({{0, 0}, {paper.width(), paper.height()}}, owner);
+    view.setPrintInfo(settings);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(owner->displayName());
     // The dialog shows the paper the pages are printed on. The paper is chosen in Page Setup:
     // the form cuts the drawing into pages of that paper, so the dialog offers no other.
-    const QPageLayout layout = owner->printInfo().pageLayout();
+    const QPageLayout layout = settings.pageLayout();
     if (layout.isValid())
         printer.setPageLayout(layout);
     if (showDialog) {
@@ -238,7 +246,7 @@ bool KRVDrawWindowController::printDocument(bool showDialog, QString& error)
             dialog.setMinMax(int(first), int(first + count - 1));
         if (pf::execModal(dialog) != QDialog::Accepted)
             return false;
-    } else if (!owner->printInfo().setUpPrinterForJob(printer, error)) {
+    } else if (!settings.setUpPrinterForJob(printer, error)) {
         return false;
     }
     return view.printWithPrinter(printer, error);

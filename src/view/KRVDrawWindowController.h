@@ -24,7 +24,8 @@ class KRVTabViewItem;
 class QWidget;
 namespace pf {
 class PageLayoutDialog;
-}
+class PrintInfo;
+} // namespace pf
 
 // Posted by a window controller, as object, when another view became the current one.
 inline const QString KRVCurrentViewDidChangeNotification = QStringLiteral("currentViewDidChange");
@@ -141,6 +142,8 @@ public:
     // job its print settings describe. False when nothing was printed, with the reason; a
     // dialog the user cancelled leaves the reason empty.
     bool printDocument(bool showDialog, QString& error);
+    // The same by other print settings, those of this print alone: the document keeps its own.
+    bool printDocument(const pf::PrintInfo& settings, bool showDialog, QString& error);
     // Opens the page set-up dialog on the document's print settings as a sheet of the window;
     // OK gives the settings to the document (shouldChangePrintInfo: one undo step) when they
     // changed. Asked again while the dialog is open, it brings that one to the front.

@@ -7,13 +7,13 @@
 #include "platform/FileReplacement.h"
 #include "platform/GraphicsContext.h"
 #include "platform/ImageIO.h"
+#include "platform/WrittenFileChecks.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionManager.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
@@ -21,13 +21,8 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
-#include <sys/resource.h>
-#include <sys/statvfs.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -37,40 +32,6 @@ namespace {
 constexpr long maximumPagesAlongASide = 10000;
 // Points: what the single-precision sizes of the paper and the pages may differ by.
 constexpr double sliverPoints = 0.01;
-
-// Whether a PDF file was written to its end: its trailer closes the file and points at the
-// cross-reference table where the writer put it. A write that failed on the way leaves the file
-// without its end, or, when later writes went through, with everything after the gap moved.
-bool pdfIsWhole(const QByteArray& pdf)
-{
-    const QByteArray tail = pdf.right(1024).trimmed();
-    if (!tail.endsWith("%%EOF"))
-        return false;
-    const qsizetype start = tail.lastIndexOf("startxref");
-    if (start < 0)
-        return false;
-    bool number = false;
-    const qlonglong offset =
-        tail.mid(start + 9, tail.size() - 5 - start - 9).trimmed().toLongLong(&number);
-    return number && offset >= 0 && offset < pdf.size() && pdf.mid(offset, 4) == "xref";
-}
-
-// The system's words for why a file the printer wrote was cut off: the printer's engine keeps
-// the error of the write to itself, so the cause is read off the file and its disk.
-QString reasonAFileWasCutOff(const QString& path, qint64 size)
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        rlim_t(size) >= limit.rlim_cur)
-        return QString::fromLocal8Bit(std::strerror(EFBIG));
-    // Less room than one buffer of the writer's: the disk is what stopped it.
-    constexpr unsigned long long nearlyFull = 64 * 1024;
-    struct statvfs disk {};
-    if (statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 &&
-        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < nearlyFull)
-        return QString::fromLocal8Bit(std::strerror(ENOSPC));
-    return QStringLiteral("the printer stopped writing before the end of the file");
-}
 
 std::shared_ptr<KRVFormItem> renderingViewForm(const KRVDocument* document)
 {
@@ -98,7 +59,8 @@ KRVRenderingView::PageGrid KRVRenderingView::pageGrid() const
     if (across <= 0 || down <= 0 || across > maximumPagesAlongASide ||
         down > maximumPagesAlongASide)
         return {};
-    const NSRect print = form->printRect();
+    const NSRect print =
+        m_printInfo ? form->printRectForPrintInfo(*m_printInfo) : form->printRect();
     const double pageWidth = print.size.width / double(across);
     const double pageHeight = print.size.height / double(down);
     const NSSize paper = form->paperRectInDisplay().size;
@@ -207,10 +169,18 @@ void KRVRenderingView::drawRect(NSRect rect)
     m_sectionItem.reset();
 }
 
+const pf::PrintInfo& KRVRenderingView::printInfo() const
+{
+    static const pf::PrintInfo defaults;
+    if (m_printInfo)
+        return *m_printInfo;
+    const std::shared_ptr<KRVDocument> owner = document();
+    return owner ? owner->printInfo() : defaults;
+}
+
 double KRVRenderingView::printScale() const
 {
-    const std::shared_ptr<KRVDocument> owner = document();
-    return owner ? owner->printInfo().scalingFactor() : 1.0;
+    return document() || m_printInfo ? printInfo().scalingFactor() : 1.0;
 }
 
 bool KRVRenderingView::printWithPrinter(QPrinter& printer, QString& error)
@@ -268,8 +238,11 @@ bool KRVRenderingView::printToPdfFile(QPrinter& printer, long first, long last, 
         return false;
     const QByteArray written = beside.readAll();
     QString reason;
-    if (!pdfIsWhole(written)) {
-        reason = reasonAFileWasCutOff(beside.fileName(), written.size());
+    if (!pf::isWholePdf(written)) {
+        // The printer's engine keeps the error of the write to itself.
+        reason =
+            pf::reasonFileWasCutOff(beside.fileName(), written.size())
+                .value_or(QStringLiteral("the printer stopped writing before the end of the file"));
     } else {
         beside.remove();
         pf::replaceFileContents(path, written, reason);
@@ -319,8 +292,7 @@ bool KRVRenderingView::drawPages(QPagedPaintDevice& device, int resolution, long
 
 bool KRVRenderingView::takePaperOfPrintSettings(QPrinter& printer, QString& error) const
 {
-    const std::shared_ptr<KRVDocument> owner = document();
-    const QPageLayout layout = owner ? owner->printInfo().pageLayout() : QPageLayout();
+    const QPageLayout layout = document() || m_printInfo ? printInfo().pageLayout() : QPageLayout();
     if (!layout.isValid()) {
         error = QStringLiteral("The margins of the print settings leave no room on the paper.");
         return false;

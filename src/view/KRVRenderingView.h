@@ -1,12 +1,14 @@
 #pragma once
 
 #include "geometry/KRVPoint.h"
+#include "platform/PrintInfo.h"
 #include "shapes/KRVDrawingView.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class KRVDocument;
 class KRVSectionItem;
@@ -52,11 +54,15 @@ public:
     // (the tab shown only for a document without a layout sheet). Every section has its own
     // origin back when it returns.
     void drawRect(NSRect rect);
-    // The scaling factor of the document's print settings.
+    // The print settings the pages are cut and printed by: those given for this print alone,
+    // else the document's.
+    const pf::PrintInfo& printInfo() const;
+    void setPrintInfo(pf::PrintInfo settings) { m_printInfo = std::move(settings); }
+    // The scaling factor of the print settings.
     double printScale() const;
     // Prints every page (those of the printer's page range, when it has one) in page order,
     // each on a paper of the printer, scaled by printScale. The printer first takes the
-    // paper, orientation and margins of the document's print settings: they are what the
+    // paper, orientation and margins of the print settings: they are what the
     // form cut the drawing into pages by. A printer that writes a PDF file replaces the file
     // only once the whole file is written: until then the file there stays as it was, and
     // nothing is left beside it. False and the reason when there is no page to print, the
@@ -84,4 +90,5 @@ private:
     NSRect m_frame;
     std::weak_ptr<KRVDocument> m_document;
     std::weak_ptr<KRVSectionItem> m_sectionItem;
+    std::optional<pf::PrintInfo> m_printInfo;
 };

@@ -79,6 +79,21 @@ struct DimensionCanvas : DimensionInSection {
                                  {r.origin.x, r.origin.y + r.size.height / 2, 0});
     }
 
+    // Dark pixels of the image inside the text's bounds, less a tenth of them all round.
+    long darkInText()
+    {
+        KRVRect r = dimension->currentStringBounds();
+        r = {{r.origin.x + r.size.width / 10, r.origin.y + r.size.height / 10, 0},
+             {r.size.width * 0.8, r.size.height * 0.8}};
+        const double top =
+            std::min(r.origin.y + r.size.height, image.height() / dimensionPixelsPerMm);
+        long dark = 0;
+        for (double x = r.origin.x; x < r.origin.x + r.size.width; x += 0.05)
+            for (double y = r.origin.y; y < top; y += 0.05)
+                dark += darkAt(x, y);
+        return dark;
+    }
+
     bool darkAt(double x, double y) const
     {
         return qGray(image.pixel(int(x * dimensionPixelsPerMm),
@@ -243,5 +258,43 @@ TEST(DimensionDrawing, ArrowheadsAreFilledByTheirCode)
         EXPECT_EQ(canvas.darkAt(7, 5.6), row.filled);
         EXPECT_EQ(canvas.darkAt(9.5, 5.6), row.outlined);
         EXPECT_TRUE(canvas.darkAt(12, 5)) << "the dimension line";
+    }
+}
+
+// The fault: a text switched off (Show text unticked, or scriptingIsDisplay false) was drawn in
+// the window, the print and the picture all the same, while the files left it out. Switched
+// off, it is drawn nowhere, takes no room in the bounds and is not hit.
+TEST(DimensionDrawing, ATextSwitchedOffIsNeitherDrawnNorHit)
+{
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "switched off");
+        DimensionCanvas canvas;
+        {
+            const pf::UndoRegistrationPause pause(&canvas.undo());
+            canvas.dimension->setStrSpaceHeight(1.5);
+        }
+        canvas.placeText();
+        const KRVRect text = canvas.dimension->currentStringBounds();
+        ASSERT_GT(text.size.width, 0);
+        ASSERT_GT(text.origin.y, 6.25) << "the text stands clear of the line and arrowheads";
+        {
+            const pf::UndoRegistrationPause pause(&canvas.undo());
+            canvas.dimension->setIsDisplayString(shown);
+        }
+        canvas.dimension->makeRealBounds();
+        const KRVPoint middle{text.origin.x + text.size.width / 2,
+                              text.origin.y + text.size.height / 2, 0};
+
+        canvas.draw();
+        EXPECT_EQ(canvas.darkInText() > 0, shown) << "in the window";
+        KRVImageDrawing picture = outlinePicture(pf::Color::blackColor(), true);
+        picture.canDrawString = true;
+        canvas.drawPicture(picture);
+        EXPECT_EQ(canvas.darkInText() > 0, shown) << "in the picture";
+        EXPECT_TRUE(canvas.darkAt(12, 5)) << "the dimension line either way";
+
+        EXPECT_EQ(canvas.dimension->isUnderPoint(middle, 0.1), shown);
+        const KRVRect bounds = canvas.dimension->realBounds();
+        EXPECT_EQ(bounds.origin.y + bounds.size.height >= text.origin.y + text.size.height, shown);
     }
 }

@@ -6,6 +6,7 @@
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "platform/Alert.h"
+#include "resources/KRVClassNameWords.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
@@ -14,7 +15,6 @@
 #include "resources/KRVShapeManager.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVMarker.h"
-#include "shapes/KRVShapeRecordLayout.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

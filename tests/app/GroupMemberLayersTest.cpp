@@ -64,8 +64,9 @@ struct GroupedLayers : ClipboardDocument {
     }
 };
 
-// The layer of the drawing's red and blue rectangles, after Select All and Ungroup.
-void expectUngroupedOnOwnLayers(ClipboardDocument& doc)
+// The layer of the drawing's red and blue rectangles, after Select All and Ungroup: "cut" and
+// the blue one's.
+void expectUngroupedOnOwnLayers(ClipboardDocument& doc, const QString& blueLayer)
 {
     runOnAll(doc, QStringLiteral("createDisGroup"));
     std::map<std::string, std::string> layerOf;
@@ -75,7 +76,8 @@ void expectUngroupedOnOwnLayers(ClipboardDocument& doc)
         layerOf[shape->strokeColor() == cutRed ? "red" : "blue"] =
             shape->layerItem()->layerName().toStdString();
     }
-    EXPECT_EQ(layerOf, (std::map<std::string, std::string>{{"red", "cut"}, {"blue", "dims"}}));
+    EXPECT_EQ(layerOf, (std::map<std::string, std::string>{{"red", "cut"},
+                                                           {"blue", blueLayer.toStdString()}}));
 }
 
 // The drawing written in the form and read into a new document.
@@ -95,30 +97,33 @@ std::shared_ptr<KRVDocument> reopened(KRVDocument& written, const QString& type,
 // Regression: a group's members were written without the layers they were drawn on, so that
 // after saving, closing and opening, Ungroup put them all on the group's layer. Each member now
 // keeps its own layer through both file forms, the clipboard and Undo, as it does in memory.
+// Regression: a layer renamed while its shapes were grouped ("dims" to "dimensions", as the
+// layer panel renames it) was lost to them: Ungroup put the blue one on the current layer.
 TEST(GroupMemberLayers, UngroupingReturnsEachMemberToItsOwnLayerWhateverTheGroupWentThrough)
 {
     QTemporaryDir directory;
+    using Check = std::function<void(ClipboardDocument&)>;
     const struct {
         const char* name;
-        std::function<void(GroupedLayers&, const std::function<void(ClipboardDocument&)>&)> road;
+        std::function<void(GroupedLayers&, const QString& blueLayer, const Check&)> road;
     } roads[] = {
-        {"in memory", [](GroupedLayers& doc, const auto& check) { check(doc); }},
+        {"in memory", [](GroupedLayers& doc, const QString&, const Check& check) { check(doc); }},
         {"the property-list form",
-         [&](GroupedLayers& doc, const auto& check) {
+         [&](GroupedLayers& doc, const QString&, const Check& check) {
              QByteArray data;
              ClipboardDocument read(
                  reopened(*doc.document, KRVDocument::plistBinaryTypeName(), directory, data));
              check(read);
          }},
         {"the keyed form",
-         [&](GroupedLayers& doc, const auto& check) {
+         [&](GroupedLayers& doc, const QString&, const Check& check) {
              QByteArray data;
              ClipboardDocument read(
                  reopened(*doc.document, KRVDocument::codingTypeName(), directory, data));
              check(read);
          }},
         {"copied and pasted into the same drawing",
-         [](GroupedLayers& doc, const auto& check) {
+         [](GroupedLayers& doc, const QString&, const Check& check) {
              doc.select(doc.section->shapes());
              doc.document->copy();
              runOnAll(doc, QStringLiteral("delete"));
@@ -126,19 +131,19 @@ TEST(GroupMemberLayers, UngroupingReturnsEachMemberToItsOwnLayerWhateverTheGroup
              check(doc);
          }},
         {"pasted into another drawing with the same layers",
-         [](GroupedLayers& doc, const auto& check) {
+         [](GroupedLayers& doc, const QString& blueLayer, const Check& check) {
              doc.select(doc.section->shapes());
              doc.document->copy();
              ClipboardDocument other;
              other.addLayer(QStringLiteral("cut"));
-             other.addLayer(QStringLiteral("dims"));
+             other.addLayer(blueLayer);
              LayerQuestion question(KRVRequestLayerAtPastboardPaletteController::ownLayersRow);
              ASSERT_TRUE(other.document->readShapeFromPastboard(clipboard()));
              EXPECT_EQ(question.asked, 1);
              check(other);
          }},
         {"pasted on their own layers into a drawing without them, which takes them",
-         [](GroupedLayers& doc, const auto& check) {
+         [](GroupedLayers& doc, const QString&, const Check& check) {
              doc.select(doc.section->shapes());
              doc.document->copy();
              ClipboardDocument other;
@@ -147,7 +152,7 @@ TEST(GroupMemberLayers, UngroupingReturnsEachMemberToItsOwnLayerWhateverTheGroup
              check(other);
          }},
         {"ungrouped, undone and redone",
-         [](GroupedLayers& doc, const auto& check) {
+         [](GroupedLayers& doc, const QString&, const Check& check) {
              runOnAll(doc, QStringLiteral("createDisGroup"));
              doc.undo().undo();
              doc.undo().undo();
@@ -155,12 +160,49 @@ TEST(GroupMemberLayers, UngroupingReturnsEachMemberToItsOwnLayerWhateverTheGroup
              check(doc);
          }},
     };
-    for (const auto& row : roads) {
-        SCOPED_TRACE(row.name);
-        GroupedLayers doc;
-        ASSERT_EQ(doc.section->shapes().size(), 1u);
-        row.road(doc, expectUngroupedOnOwnLayers);
+    for (const QString& blueLayer : {QStringLiteral("dims"), QStringLiteral("dimensions")}) {
+        for (const auto& row : roads) {
+            SCOPED_TRACE(row.name);
+            SCOPED_TRACE(blueLayer.toStdString());
+            GroupedLayers doc;
+            ASSERT_EQ(doc.section->shapes().size(), 1u);
+            doc.layers().layerItemFromName(QStringLiteral("dims"))->setLayerName(blueLayer);
+            row.road(doc, blueLayer, [&blueLayer](ClipboardDocument& checked) {
+                expectUngroupedOnOwnLayers(checked, blueLayer);
+            });
+        }
     }
+}
+
+// Deleting a layer takes its shapes, grouped ones too: a member of it leaves its group, and
+// a group left with no member goes as well; Undo brings them back.
+TEST(GroupMemberLayers, DeletingALayerTakesItsGroupedShapesAlong)
+{
+    GroupedLayers doc;
+    const auto group = std::dynamic_pointer_cast<KRVGroup>(doc.section->shapes().front());
+    ASSERT_TRUE(group);
+    const KRVRect before = group->realBounds();
+    // A second group, of blue alone.
+    ShapeList blue;
+    for (const double y : {0.0, 20.0})
+        blue.push_back(doc.addRectangle({{100, y, 0}, {10, 10}}, QStringLiteral("dims"), dimsBlue));
+    doc.select(blue);
+    runTool(doc, QStringLiteral("createGroup"));
+    ASSERT_EQ(doc.section->shapes().size(), 2u);
+
+    KRVLayerManager& layers = doc.layers();
+    layers.deleteLayerItemAtIndex(
+        int(layers.indexOfLayerItem(layers.layerItemFromName(QStringLiteral("dims")).get())));
+    doc.undo().endEventGroup();
+    ASSERT_EQ(doc.section->shapes(), ShapeList{group}) << "the blue group went";
+    ASSERT_EQ(group->children().size(), 1u);
+    EXPECT_EQ(group->children().front()->strokeColor(), cutRed);
+    EXPECT_EQ(group->realBounds(), group->children().front()->realBounds());
+
+    doc.undo().undo();
+    EXPECT_EQ(group->children().size(), 2u);
+    EXPECT_EQ(group->realBounds(), before);
+    EXPECT_EQ(doc.section->shapes().size(), 2u);
 }
 
 // What each form stores of a member's layer, as an independent reader sees it: the name in

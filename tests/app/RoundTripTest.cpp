@@ -1,5 +1,9 @@
 #include "RoundTripRoads.h"
 
+#include "ui/panels/KRVChangeFontNameController.h"
+
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,10 +14,13 @@
 #include <vector>
 
 // Whatever a user made comes back as made: drawings made from seeds are taken along every road
-// that must give a drawing back unchanged, and compared shape by shape, in both stored forms,
-// with the drawing before. A failure names the seed, the road, the shape and the value that
-// differs; TRALM_ROUND_TRIP_SEED=N runs that seed alone, and TRALM_ROUND_TRIP_DRAWINGS=N takes
-// the first N seeds (more than the suite's share).
+// that must give a drawing back unchanged, and compared with the drawing before: its shapes in
+// both stored forms and as scripts read them, its sheets' places on the layout, its resources
+// and its values, within what the guide says the road's forms keep; the SXF forms, which
+// cannot hold all of a drawing, are compared with the guide's list of what they keep. A failure
+// names the seed, the road, the shape and the value that differs; TRALM_ROUND_TRIP_SEED=N runs
+// that seed alone, and TRALM_ROUND_TRIP_DRAWINGS=N takes the first N seeds (more than the
+// suite's share).
 
 namespace {
 
@@ -39,7 +46,6 @@ const std::vector<Road>& roads()
         {"turned, scaled, mirrored and moved, undone and redone", throughUndo},
         {"saved as SFC and as Part 21 and printed, leaving the drawing as it was",
          throughExports},
-        {"saved as SFC and opened", [](std::uint32_t seed) { return throughSxf(seed, false); }},
         {"a group of closed and open members in a boolean, undone and redone", throughBoolean},
         {"a part and a group holding one mirrored and mirrored back", throughMirrors},
         {"a group with dimensions turned by quarter turns and back", throughQuarterTurns},
@@ -61,9 +67,9 @@ std::vector<std::uint32_t> roundTripSeeds()
     return seeds;
 }
 
-} // namespace
-
-TEST(RoundTrip, EveryRoadGivesBackTheDrawingItWasGiven)
+// Each road for each seed; a failure for each road on which drawings differ, naming the first
+// and how many.
+void takeEveryRoad(const std::vector<Road>& roads)
 {
     struct Failures {
         std::string first;
@@ -72,7 +78,7 @@ TEST(RoundTrip, EveryRoadGivesBackTheDrawingItWasGiven)
     std::map<std::string, Failures> failed;
     const std::vector<std::uint32_t> seeds = roundTripSeeds();
     for (const std::uint32_t seed : seeds) {
-        for (const Road& road : roads()) {
+        for (const Road& road : roads) {
             if (std::getenv("DEBUG_ROAD") && std::string(road.name).find(std::getenv("DEBUG_ROAD")) == std::string::npos) continue;
             const Difference difference = road.run(seed);
             if (!difference)
@@ -87,4 +93,23 @@ TEST(RoundTrip, EveryRoadGivesBackTheDrawingItWasGiven)
     for (const auto& [road, failures] : failed)
         ADD_FAILURE() << failures.first << "; " << failures.count << " of " << seeds.size()
                       << " drawings differ on this road";
+}
+
+} // namespace
+
+TEST(RoundTrip, EveryRoadGivesBackTheDrawingItWasGiven)
+{
+    takeEveryRoad(roads());
+}
+
+// The fault: the SXF forms changed fonts, the title block and shape kinds without a word. They
+// keep what the guide lists as kept, and the save's answer names what the guide lists as lost.
+TEST(RoundTrip, TheSxfFormsKeepWhatTheGuideListsAndNameWhatTheyLose)
+{
+    const KRVChangeFontNameController::ModalRunnerScope fonts{
+        [](KRVChangeFontNameController& palette) { palette.okButton().click(); }};
+    takeEveryRoad({{"saved as SFC and opened",
+                    [](std::uint32_t seed) { return roundtrip::throughSxf(seed, false); }},
+                   {"saved as Part 21 and opened",
+                    [](std::uint32_t seed) { return roundtrip::throughSxf(seed, true); }}});
 }

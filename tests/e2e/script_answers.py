@@ -344,7 +344,7 @@ def check_leader_note_off_its_line(tool):
 
 def check_saves_as_sxf(tool, work):
     """The user's steps: a leader note let off its line keeps its text where it was drawn, and
-    the SFC copy writes it there, shown, the save answering nothing; with a rect of rounded
+    the SFC copy writes it there, shown, the save naming nothing of it; with a rect of rounded
     corners the save answers what the file left out. Both shapes are deleted again."""
     made = ws.script(tool, "make", "new=label", f"at=ref({SHEET})",
                      "withProperties={xCoordinate = (10, 40, 60); yCoordinate = (160, 180, 180);}")
@@ -362,8 +362,9 @@ def check_saves_as_sxf(tool, work):
              float(ws.script(tool, "get", f"{note}/yOrigin")))
     assert abs(stays[0] - x) < 1e-9 and abs(stays[1] - y) < 1e-9, ((x, y), stays)
     run_rows(tool, [
-        ("a copy in SFC leaves nothing out",
-         ["save", "documents[1]", f'File="{copy}"', "FileType=SFC"], ""),
+        ("a copy in SFC names nothing of the note, only the flange's rectangle",
+         ["save", "documents[1]", f'File="{copy}"', "FileType=SFC"],
+         '"1 rectangle written as a closed polyline"'),
     ])
     labels = [block for block in read_sfc(copy) if block[2] == "label_feature"]
     assert len(labels) == 1, labels
@@ -381,7 +382,8 @@ def check_saves_as_sxf(tool, work):
     run_rows(tool, [
         ("a copy in Part 21 answers what it left out",
          ["save", "documents[1]", f'File="{os.path.join(work, "copy.p21")}"', "FileType=P21"],
-         '"1 rectangle with rounded corners written square"'),
+         '"1 rectangle with rounded corners written square\\n'
+         '2 rectangles written as closed polylines"'),
         ("the rect deleted", ["delete", rect], ""),
         ("the note deleted", ["delete", note], ""),
     ])

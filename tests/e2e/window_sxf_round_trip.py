@@ -293,7 +293,7 @@ def new_drawing_text_fonts(args, bus, work):
     assert not faults, faults
     blocks = read(saved)
     fonts = table(blocks, "text_font_feature")
-    assert fonts == ["ＭＳ 明朝"], f"text fonts written: {fonts}"
+    assert fonts == ["Osaka"], f"text fonts written: {fonts}"
     written = [(values(p)[3], int(values(p)[2])) for _, _, k, p, _ in blocks
                if k == "text_string_feature"]
     assert written == [("ABC", 1)], f"texts written (text, font): {written}"

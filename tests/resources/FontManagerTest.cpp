@@ -20,7 +20,7 @@ TEST(FontManager, WritingGivesEachDistinctWindowsNameOneCode)
     fonts.fontNameDics()[2].windowsFontName = QStringLiteral("ＭＳ ゴシック");
     QStringList names;
     fonts.windowsFontNameToArray(names);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Hiragino")}));
     EXPECT_EQ(fonts.windowsFontSxfCodeFromMacFontName("Osaka"), 1);
     EXPECT_EQ(fonts.windowsFontSxfCodeFromMacFontName("Hiragino"), 2);
     EXPECT_EQ(fonts.windowsFontSxfCodeFromMacFontName("Courier"), 1);
@@ -54,10 +54,11 @@ TEST(FontManager, ReadingCountsEveryRecordAndFindsMacNamesByCode)
     EXPECT_EQ(fonts.macFontNameFromWindowsFontSxfCode(4), std::nullopt);
 }
 
-// The fault: every font read went to the default Mac font, and a save gave them all the
-// default Windows name. A file's font stands for itself until the user maps it, and a write
-// gives it back its name.
-TEST(FontManager, AFontAFileBroughtInGoesBackUnderItsOwnName)
+// The fault: every font read went to the default Mac font, and a save gave every font the
+// default Windows name, so that a drawing saved and opened again had all its texts in that
+// one font. A file's font stands for itself until the user maps it, and a write gives each
+// font, the file's and this computer's alike, its own name.
+TEST(FontManager, EveryFontGoesOutAndComesBackUnderItsOwnName)
 {
     KRVFontManager fonts;
     fonts.addWindowsFontName(QStringLiteral("ＭＳ ゴシック"));
@@ -69,7 +70,7 @@ TEST(FontManager, AFontAFileBroughtInGoesBackUnderItsOwnName)
     fonts.addMacFontName(QStringLiteral("Osaka"));
     QStringList names;
     fonts.windowsFontNameToArray(names);
-    EXPECT_EQ(names, QStringList({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝")}));
+    EXPECT_EQ(names, QStringList({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Osaka")}));
 }
 
 TEST(FontManager, NamesFromAFileAlwaysDecode)

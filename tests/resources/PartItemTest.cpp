@@ -7,6 +7,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVPartItem.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShapeCodingClasses.h"
@@ -494,4 +495,95 @@ TEST(PartItemPreview, AnItemThatPlacesItselfIsDrawnOnce)
     EXPECT_FALSE(item->part());
     // The item holds itself through its part: let go of the circle.
     item->setShapes({});
+}
+
+// A shape of a definition that changes reaches every part placing it, wherever that part is:
+// on the sheet, in a group, copied, read back from the keyed form, inside another definition
+// (and so every part placing that one), or out of the drawing and kept by Undo, which brings
+// it back at the new size. A part gone is told nothing.
+TEST(PartItem, AChangedShapeReachesEveryPlacement)
+{
+    SectionDocument doc;
+    const auto items = KRVPartItemManager::make();
+    items->setGeneral(doc.general);
+    doc.general->setManager(items);
+    const auto layer = doc.addLayers({QStringLiteral("walls")}).front();
+    const auto add = [&](const QString& name, const std::shared_ptr<KRVShape>& shape) {
+        auto item = std::make_shared<KRVPartItem>();
+        item->setPartName(name);
+        item->addShape(shape);
+        items->addPartItem(item);
+        return item;
+    };
+    const auto placing = [&](const std::shared_ptr<KRVPartItem>& item, double x) {
+        auto part = std::make_shared<KRVPart>();
+        part->setPartItem(item);
+        part->setPosition_x(x);
+        part->setLayerItem(layer);
+        part->setSectionItem(doc.section);
+        part->makeRealBounds();
+        return part;
+    };
+    const auto leaf = definitionRectangle({{0, 0, 0}, {10, 10}});
+    const auto door = add(QStringLiteral("door"), leaf);
+    std::shared_ptr<KRVPart> inCupboard = placing(door, 0);
+    inCupboard->setIsChild(true);
+    const auto cupboard = add(QStringLiteral("cupboard"), inCupboard);
+
+    const auto onSheet = placing(door, 0);
+    const auto group = std::make_shared<KRVGroup>();
+    const auto inGroup = placing(door, 20);
+    group->addChild(inGroup);
+    group->setLayerItem(layer);
+    group->setSectionItem(doc.section);
+    group->makeRealBounds();
+    const auto copied = std::dynamic_pointer_cast<KRVPart>(onSheet->copy());
+    const auto removed = placing(door, 40);
+    const auto ofCupboard = placing(cupboard, 60);
+    doc.section->addShapes({onSheet, group, copied, removed, ofCupboard});
+    doc.undo().endEventGroup();
+    doc.section->shapeManager()->removeShape(removed);
+    doc.undo().endEventGroup();
+    {
+        const auto gone = placing(door, 80);
+    }
+
+    pf::KeyedArchiver archiver;
+    archiver.encodeObject(door, QStringLiteral("item"));
+    archiver.encodeObject(onSheet, QStringLiteral("part"));
+    pf::KeyedUnarchiver reader(archiver.finishEncoding(), partItemCodingClasses());
+    const auto readDoor = reader.decodeObjectOfClass<KRVPartItem>(QStringLiteral("item"));
+    const auto readPart = reader.decodeObjectOfClass<KRVPart>(QStringLiteral("part"));
+    ASSERT_TRUE(readDoor && readPart) << reader.errorString().toStdString();
+    ASSERT_EQ(readPart->partItem(), readDoor);
+    items->addPartItem(readDoor);
+
+    for (const auto& definition : {door, readDoor}) {
+        const auto shape = std::dynamic_pointer_cast<KRVRectangle>(definition->shapes().front());
+        ASSERT_TRUE(shape);
+        const pf::UndoRegistrationPause pause(&doc.undo());
+        shape->setRectangle({{0, 0, 0}, {10, 30}});
+        shape->makeRealBounds();
+        shape->didChangeBounds();
+    }
+    const struct {
+        const char* name;
+        std::shared_ptr<KRVShape> part;
+    } rows[] = {
+        {"on the sheet", onSheet},
+        {"in a group", inGroup},
+        {"the group", group},
+        {"copied", copied},
+        {"read back", readPart},
+        {"in another definition", inCupboard},
+        {"of that definition", ofCupboard},
+        {"out of the drawing", removed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(row.part->realBounds().size.height, 30, 1e-9);
+    }
+    doc.undo().undo();
+    EXPECT_EQ(removed->sectionItem()->shapeManager()->indexOfShape(removed.get(), layer.get()), 3);
+    EXPECT_NEAR(removed->realBounds().size.height, 30, 1e-9);
 }

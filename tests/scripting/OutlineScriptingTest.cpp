@@ -150,6 +150,25 @@ TEST(OutlineScripting, ARefusedMakeAddsNothing)
          "your properties is insufficiency: xCoordinate and yCoordinate are 5 long: a spline "
          "takes 2 of each for one anchor, 3k - 2 for k anchors, or 3k + 1 closed by a curve."},
         {"spline without y", "spline", {{"xCoordinate", QVariantList{0.0, 1.0}}}, -10008},
+        // Shapes of no points, which the window never makes.
+        {"polygon of no points",
+         "polygon",
+         {{"xCoordinate", QVariantList{}}, {"yCoordinate", QVariantList{}}},
+         -10008,
+         "your properties is insufficiency: xCoordinate and yCoordinate are empty: the shape "
+         "needs a point."},
+        {"label of no points",
+         "label",
+         {{"xCoordinate", QVariantList{}}, {"yCoordinate", QVariantList{}}},
+         -10008},
+        {"balloon of no points",
+         "balloon",
+         {{"xCoordinate", QVariantList{}}, {"yCoordinate", QVariantList{}}},
+         -10008},
+        {"spline of no anchors",
+         "spline",
+         {{"xCoordinate", QVariantList{}}, {"yCoordinate", QVariantList{}}},
+         -10008},
         {"line with a text among its numbers",
          "line",
          {{"xCoordinate", QVariantList{0.0, 1.0}},
@@ -179,6 +198,11 @@ TEST(OutlineScripting, ARefusedMakeAddsNothing)
         {"circle of a negative radius",
          "circle",
          {{"xCenter", 0.0}, {"yCenter", 0.0}, {"scriptingRadius", -1.0}},
+         -10008},
+        // A move would turn it into its positive twin half a turn round.
+        {"diameter dimension of a negative diameter",
+         "diameter dim",
+         {{"xCenter", 0.0}, {"yCenter", 0.0}, {"scriptingDiameter", -60.0}},
          -10008},
     };
     ScriptedSection s;
@@ -211,12 +235,12 @@ TEST(OutlineScripting, PointCommandsEditTheOutlineAndRefuseBadPoints)
         std::vector<KRVPoint> expected;
         qint32 error;
     } rows[] = {
-        {"remove on a line does nothing",
+        {"remove on a line answers that two stay",
          true,
          "removePoint",
          {},
          {KRVMakePoint(0, 0), KRVMakePoint(10, 5)},
-         0},
+         -10000},
         {"remove without at takes the last",
          false,
          "removePoint",
@@ -509,13 +533,17 @@ TEST(OutlineScripting, AnchorsAreEditedByIndexAndByCommand)
         expectPoints(anchorPointsOf(*spline), row.expected);
     }
 
-    // Two anchors stay: a remove then does nothing.
+    // Two anchors stay: a remove then answers so and changes nothing.
     ScriptedSection s;
     const auto spline = makeSpline(s);
     ASSERT_TRUE(spline);
     const D ref = s.ref(ScriptedSection::pathOf(*spline));
     s.run(QStringLiteral("removeAnchor"), ref);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     s.run(QStringLiteral("removeAnchor"), ref);
+    EXPECT_EQ(s.errorNumber, -10000);
+    EXPECT_EQ(s.errorText, QStringLiteral("The removeAnchor command can't take one of 2 anchors: "
+                                          "an outline keeps two."));
     expectPoints(anchorPointsOf(*spline), {a0, a1});
 
     // The indexed accessors, 0-based.

@@ -12,6 +12,7 @@
 #include "annotations/KRVLeaderNote.h"
 #include "app/KRVAppDelegate.h"
 #include "app/KRVDocument.h"
+#include "curves/KRVVertexes.h"
 #include "exchange/sxf/KRVSxfDocumentRead.h"
 #include "platform/UndoManager.h"
 
@@ -508,10 +509,17 @@ TEST(SaveScripting, ALeaderOfOnePointIsWrittenInBothFormsAndOpensAsItWas)
         }
     }
 
+    // Scripts refuse to make a leader of no point; a drawing read may hold one.
     ScriptedSection s;
-    for (const char* className : {"label", "balloon"})
-        s.make(QLatin1String(className),
-               {{"xCoordinate", QVariantList{}}, {"yCoordinate", QVariantList{}}});
+    for (const char* className : {"label", "balloon"}) {
+        const auto leader = std::dynamic_pointer_cast<KRVLeaderShape>(
+            s.make(QLatin1String(className),
+                   {{"xCoordinate", QVariantList{0.0}}, {"yCoordinate", QVariantList{0.0}}}));
+        ASSERT_TRUE(leader);
+        const pf::UndoRegistrationPause pause(leader->undoManager());
+        leader->vertexes()->removePointAtIndex(0);
+        leader->refreshScriptingCommand();
+    }
     ASSERT_EQ(s.section->shapes().size(), 2u);
     QTemporaryDir folder;
     expectBothFormsAnswer(s, folder, "2 leader notes or balloons without a point left out");
@@ -531,7 +539,9 @@ TEST(SaveScripting, ASaveIntoAnExchangeFormAnswersWhatItLeftOut)
     ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
 
     QTemporaryDir folder;
-    expectBothFormsAnswer(s, folder, "1 rectangle with rounded corners written square");
+    expectBothFormsAnswer(s, folder,
+                          "1 rectangle with rounded corners written square\n"
+                          "1 rectangle written as a closed polyline");
     const D answer = save(s, folder.filePath(QStringLiteral("copy.vexo")), "VEXO");
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     EXPECT_TRUE(answer.isNull()) << answer.shortDescription().toStdString();

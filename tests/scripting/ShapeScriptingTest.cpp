@@ -1,4 +1,5 @@
 #include "ScriptedSection.h"
+#include "annotations/KRVDiameterDimension.h"
 #include "annotations/KRVLetter.h"
 #include "curves/KRVStrokePath.h"
 #include "geometry/GeometryTestSupport.h"
@@ -10,11 +11,14 @@
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
+#include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
 #include "resources/KRVShapeManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
 #include "shapes/KRVGroup.h"
+#include "shapes/KRVPart.h"
 #include "shapes/KRVRectangle.h"
 #include "shapes/KRVShadowValue.h"
 #include "support/PointExpectations.h"
@@ -23,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -335,6 +340,88 @@ TEST(ShapeScripting, GetPropertyMovesTheRecordAndNotTheShapeAndKeepsQuotedFontNa
     EXPECT_EQ(copy->fontName(), QStringLiteral("O'Neil"));
 }
 
+// Regression: read through getProperty, a diameter dimension of -60 said 60 at 225 degrees
+// with arrows of scale -0.32, a part over a circle of width -12 was turned half round and an
+// empty letter at 195 degrees stood at 90, while their properties said otherwise: the record
+// was made from a copy moved by a transform, which makes the values again from corners.
+TEST(ShapeScripting, TheShapeTextFormSaysWhatThePropertiesSayAtEdgeValues)
+{
+    ScriptedSection s;
+    const auto addToSheet = [&s](const std::shared_ptr<KRVShape>& shape) {
+        shape->setSectionItem(s.section);
+        shape->setLayerItem(s.layers().currentLayerItem());
+        shape->makeRealBounds();
+        s.section->shapeManager()->addShape(shape);
+        return shape;
+    };
+    struct Row {
+        const char* name;
+        std::function<std::shared_ptr<KRVShape>()> make;
+        QStringList keys;
+    } rows[] = {
+        {"a diameter dimension of a negative diameter",
+         [&s] {
+             const auto dimension =
+                 s.make(QStringLiteral("diameter dim"), {{"xCenter", 0.0},
+                                                         {"yCenter", 0.0},
+                                                         {"scriptingDiameter", 60.0},
+                                                         {"scriptingDirection", 45.0},
+                                                         {"scriptingArrow1Scale", 0.32},
+                                                         {"scriptingArrow2Scale", 0.32}});
+             // As a record of the text form may give it: scripts refuse it.
+             std::dynamic_pointer_cast<KRVDiameterDimension>(dimension)->setDiameter(-60);
+             return dimension;
+         },
+         {"scriptingDiameter", "scriptingDirection", "scriptingArrow1Scale", "scriptingArrow2Scale",
+          "xCenter", "yCenter"}},
+        {"a part over a circle of negative width",
+         [&] {
+             auto circle = std::make_shared<KRVCircle>();
+             circle->setIsChild(true);
+             circle->setRectangle(KRVMakeRect(0, 0, -12, 12));
+             auto item = std::make_shared<KRVPartItem>();
+             item->setPartName(QStringLiteral("knob"));
+             item->addShape(circle);
+             s.general().partItemManager()->addPartItem(item);
+             auto part = std::make_shared<KRVPart>();
+             part->setPartItem(item);
+             part->setPosition_x(20);
+             return addToSheet(part);
+         },
+         {"scriptingRotationAngle", "scriptingBounds"}},
+        {"an empty letter turned",
+         [&] {
+             auto letter = std::make_shared<KRVLetter>();
+             letter->setStringAngle(195);
+             letter->setOrigin(KRVMakePoint(5, 5));
+             return addToSheet(letter);
+         },
+         {"scriptingStringAngle", "scriptingContent", "xOrigin", "yOrigin"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::shared_ptr<KRVShape> shape = row.make();
+        ASSERT_TRUE(shape);
+        ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        const QString text =
+            s.run(QStringLiteral("getProperty"), s.ref(ScriptedSection::pathOf(*shape)))
+                .stringValue()
+                .value_or(QString());
+        ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        const auto before = s.section->shapes().size();
+        s.run(QStringLiteral("makeShapeWithText"), s.ref(s.sectionPath()),
+              {{QStringLiteral("withProperties"), D::text(QStringLiteral("(%1)").arg(text))}});
+        ASSERT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+        ASSERT_EQ(s.section->shapes().size(), before + 1);
+        const std::shared_ptr<KRVShape> made = s.section->shapes().back();
+        for (const QString& key : row.keys) {
+            SCOPED_TRACE(key.toStdString());
+            EXPECT_EQ(s.get(ScriptedSection::pathOf(*made) + QLatin1Char('/') + key),
+                      s.get(ScriptedSection::pathOf(*shape) + QLatin1Char('/') + key));
+        }
+    }
+}
+
 TEST(ShapeScripting, TheFillGradientTravelsAsPropertyListDataAndBadDataIsRefused)
 {
     ScriptedSection s;
@@ -461,6 +548,16 @@ TEST(ShapeScripting, AShapeCommandSentToAListActsOnEachShape)
     EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
     EXPECT_FALSE(small->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
     EXPECT_FALSE(large->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+
+    // Regression: a replace sent to the two left only the second selected.
+    s.run(QStringLiteral("replaceSelectedShapes"), both);
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_TRUE(small->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    EXPECT_TRUE(large->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    s.run(QStringLiteral("replaceSelectedShapes"), s.ref(ScriptedSection::pathOf(*large)));
+    EXPECT_FALSE(small->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    EXPECT_TRUE(large->valueForKey(QStringLiteral("scriptingIsSelected")).toBool());
+    s.run(QStringLiteral("removeFromSelectedShapes"), both);
 
     struct Row {
         const char* name;

@@ -585,18 +585,20 @@ TEST(Marker, ValuesThatAreNoFiniteNumbersAreRefused)
     }
 }
 
-TEST(Marker, CopyTakesTheValuesThroughTheTextFormAndRegistersNothing)
+// Regression: the copy list carries the centre as text of six decimals, and a copy came back
+// at 1.234568.
+TEST(Marker, ACopyKeepsTheValuesWholeAndRegistersNothing)
 {
     PlacedMarker placed(KRVMakePoint(1.23456789, 2), 3.5f, 12.5f, 6);
     const auto copy = std::dynamic_pointer_cast<KRVMarker>(placed.marker->copy());
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->centerOPoint().x, 1.234568);
+    EXPECT_EQ(copy->centerOPoint(), KRVMakePoint(1.23456789, 2));
     EXPECT_EQ(copy->markerCode(), 6);
     EXPECT_EQ(copy->markerScale(), 3.5f);
     EXPECT_EQ(copy->rotatedAngle(), 12.5f);
     EXPECT_EQ(copy->gFlags(), placed.marker->gFlags());
     EXPECT_EQ(copy->sectionItem(), placed.section);
-    expectRectNear(copy->realBounds(), 1.234568 - 4.375, 2 - 4.375, 8.75, 8.75, 1e-9);
+    EXPECT_EQ(copy->realBounds(), placed.marker->realBounds());
     EXPECT_FALSE(placed.stepRecorded());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVHatchItem.h"
+#include "shapes/KRVGroup.h"
 #include "shapes/KRVShapeCodingClasses.h"
 #include "shapes/KRVStoreRecord.h"
 
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 using parttest::definitionOf;
 using parttest::PlacedPart;
@@ -107,16 +110,14 @@ TEST(Part, TransformsComeBackAsPlacementValues)
          rotation,
          {100 * c - 50 * s, 100 * s + 50 * c, 120, 2, 1}},
         {"a scale scales position and ratios", scaling, {200, 100, 90, 4, 2}},
-        // The mirrored height side would run at angle − 90; the part keeps it at angle + 90.
-        {"a mirror becomes a turn by 180 degrees", mirror, {100, -50, 270, 2, 1}},
+        // Mirrored across its length, the part keeps its angle and turns its x ratio over.
+        {"a mirror stays a mirror", mirror, {100, -50, 90, -2, 1}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TurnedDoor door;
         door.part->transformate(row.transform(), KRVTransformModeGeneral);
         expectPlacement(*door.part, row.expected);
-        EXPECT_GT(door.part->ratio_x(), 0);
-        EXPECT_GT(door.part->ratio_y(), 0);
 
         // Undo puts the very values back, bounds included.
         ASSERT_TRUE(door.stepRecorded());
@@ -125,6 +126,129 @@ TEST(Part, TransformsComeBackAsPlacementValues)
         expectRectNear(door.part->realBounds(), 70, 50, 30, 80);
         door.undo().redo();
         expectPlacement(*door.part, row.expected);
+    }
+}
+
+namespace {
+
+// The reflection across the line through a and b.
+pf::AffineTransform mirrorAcross(KRVPoint a, KRVPoint b)
+{
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double c = (b.x - a.x) / length, s = (b.y - a.y) / length;
+    pf::AffineTransformStruct m{c * c - s * s, 2 * c * s, 2 * c * s, s * s - c * c, 0, 0};
+    m.tX = a.x - (m.m11 * a.x + m.m21 * a.y);
+    m.tY = a.y - (m.m12 * a.x + m.m22 * a.y);
+    return pf::AffineTransform(m);
+}
+
+// A hinge's outline as Make Part leaves it in place: a leaf (2, 80, 8 × 40) and a knuckle
+// (7, 82.5, 35 × 35), a definition of bounds (2, 80, 40 × 40) placed at its own corner.
+struct Hinge : PlacedPart {
+    Hinge()
+        : PlacedPart(definitionOf({{{2, 80, 0}, {8, 40}}, {{7, 82.5, 0}, {35, 35}}}), {2, 80, 0})
+    {
+    }
+};
+
+// The placement and the bounds, exactly.
+std::vector<double> placementRecord(const KRVPart& part)
+{
+    const KRVRect& b = part.realBounds();
+    return {part.position_x(), part.position_y(), part.angle(), part.ratio_x(), part.ratio_y(),
+            b.origin.x,        b.origin.y,        b.size.width, b.size.height};
+}
+
+} // namespace
+
+// Regression: a mirror came back as a turn: the hinge mirrored across x = 400 lay at angle 180,
+// its bounds (758, 40) rather than (758, 80); across y = 360 at (2, 640) rather than (2, 600).
+TEST(Part, AMirroredPartPlacesEachPointWhereTheMirrorTakesIt)
+{
+    const struct {
+        const char* name;
+        KRVPoint a, b;
+        // The angle and the ratios: the one whose sign changes is the one that keeps the angle
+        // nearest to what it was.
+        double angle;
+        float ratioX, ratioY;
+        KRVRect bounds;
+    } rows[] = {
+        {"across the vertical x = 400",
+         {400, 0, 0},
+         {400, 500, 0},
+         0,
+         -1,
+         1,
+         {{758, 80, 0}, {40, 40}}},
+        {"across the level y = 360",
+         {0, 360, 0},
+         {-100, 360, 0},
+         0,
+         1,
+         -1,
+         {{2, 600, 0}, {40, 40}}},
+        {"across a line at 30 degrees", {0, 0, 0}, {86.6025403784, 50, 0}, 60, 1, -1, {}},
+        {"across a line at 120 degrees", {400, 0, 0}, {350, 86.6025403784, 0}, 60, -1, 1, {}},
+    };
+    for (const auto& row : rows) {
+        for (const bool grouped : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (grouped ? ", in a group" : ""));
+            Hinge hinge;
+            const pf::AffineTransform before = hinge.part->regularTransform();
+            const pf::AffineTransform mirror = mirrorAcross(row.a, row.b);
+            auto group = std::make_shared<KRVGroup>();
+            if (grouped) {
+                const pf::UndoRegistrationPause pause(&hinge.undo());
+                group->setSectionItem(hinge.section);
+                group->addChild(hinge.part);
+                group->makeRealBounds();
+            }
+            const std::vector<double> unchanged = placementRecord(*hinge.part);
+            if (grouped)
+                group->transformate(mirror, KRVTransformModeMirroring);
+            else
+                hinge.part->transformate(mirror, KRVTransformModeMirroring);
+
+            EXPECT_NEAR(hinge.part->angle(), row.angle, 1e-9);
+            EXPECT_NEAR(hinge.part->ratio_x(), row.ratioX, 1e-6);
+            EXPECT_NEAR(hinge.part->ratio_y(), row.ratioY, 1e-6);
+            if (row.bounds.size.width > 0)
+                expectRectNear(hinge.part->realBounds(), row.bounds.origin.x, row.bounds.origin.y,
+                               40, 40);
+            // Drawn, snapped and hit through the placement: each point of the definition lies
+            // where the mirror takes it.
+            for (const KRVPoint q : {KRVMakePoint(2, 80), KRVMakePoint(42, 80),
+                                     KRVMakePoint(2, 120), KRVMakePoint(10, 100)}) {
+                const KRVPoint want = KRVTransformPoint(mirror, KRVTransformPoint(before, q));
+                const KRVPoint got = KRVTransformPoint(hinge.part->regularTransform(), q);
+                EXPECT_NEAR(got.x, want.x, 1e-5);
+                EXPECT_NEAR(got.y, want.y, 1e-5);
+            }
+            const KRVPoint middle =
+                KRVTransformPoint(mirror, KRVTransformPoint(before, KRVMakePoint(22, 100)));
+            EXPECT_TRUE(hinge.part->isUnderPoint(middle, 0));
+
+            // A second mirror across the same line gives the hinge back; Undo and Redo, twice,
+            // the records before and after.
+            const std::vector<double> mirrored = placementRecord(*hinge.part);
+            ASSERT_TRUE(hinge.stepRecorded());
+            for (int pass = 0; pass < 2; ++pass) {
+                hinge.undo().undo();
+                EXPECT_EQ(placementRecord(*hinge.part), unchanged);
+                hinge.undo().redo();
+                EXPECT_EQ(placementRecord(*hinge.part), mirrored);
+            }
+            hinge.part->transformate(mirror, KRVTransformModeMirroring);
+            EXPECT_GT(hinge.part->ratio_x(), 0);
+            EXPECT_GT(hinge.part->ratio_y(), 0);
+            for (const KRVPoint q : {KRVMakePoint(2, 80), KRVMakePoint(42, 120)}) {
+                const KRVPoint want = KRVTransformPoint(before, q);
+                const KRVPoint got = KRVTransformPoint(hinge.part->regularTransform(), q);
+                EXPECT_NEAR(got.x, want.x, 1e-5);
+                EXPECT_NEAR(got.y, want.y, 1e-5);
+            }
+        }
     }
 }
 

@@ -495,7 +495,9 @@ TEST(RectangleModel, MoveIsUndoable)
     shapetest::expectRectNear(placed.shape->rectangle(), 10, 20, 30, 40);
 }
 
-TEST(RectangleModel, CopyRoundsThroughTheTextForm)
+// Regression: the copy list carries the frame as text of six decimals, and a copy (a group's
+// member, a shape Ungroup gives back) came back at 1.234568.
+TEST(RectangleModel, ACopyKeepsTheFrameWhole)
 {
     PlacedRectangle placed({{1.23456789, 2, 0}, {3, 4}}, 15);
     {
@@ -505,12 +507,12 @@ TEST(RectangleModel, CopyRoundsThroughTheTextForm)
     }
     const auto copy = std::dynamic_pointer_cast<KRVRectangle>(placed.shape->copy());
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->rectangle().origin.x, 1.234568);
+    EXPECT_EQ(copy->rectangle(), placed.shape->rectangle());
     EXPECT_EQ(copy->rotationAngle(), 15);
     EXPECT_EQ(copy->radiusOfX(), 0.5);
     EXPECT_EQ(copy->radiusOfY(), 0.75);
     EXPECT_EQ(copy->sectionItem(), placed.section);
-    shapetest::expectPointNear(copy->pAt0(), placed.shape->pAt0().x, placed.shape->pAt0().y, 1e-6);
+    EXPECT_EQ(copy->p(), placed.shape->p());
     EXPECT_FALSE(placed.stepRecorded()) << "copying registers nothing";
 }
 

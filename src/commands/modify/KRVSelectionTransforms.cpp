@@ -26,7 +26,7 @@ KRVPoint KRVSectionPointOfEvent(const pf::Event& event, KRVDrawingView& view, bo
 
 KRVPoint KRVCenterOfSelectedShapes(const KRVSelectManager& selection)
 {
-    const KRVRect r = KRVGeneralManager::realBoundsForShapes(
+    const KRVRect r = KRVGeneralManager::transformBoundsForShapes(
         selection.selectedShapes().value_or(KRVSelectManager::ShapeList()));
     return KRVMakePoint(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
 }

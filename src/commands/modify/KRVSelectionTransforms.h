@@ -21,7 +21,8 @@ struct Event;
 // asked and the view has one; (0, 0) for a view without a section.
 KRVPoint KRVSectionPointOfEvent(const pf::Event& event, KRVDrawingView& view, bool snapped);
 
-// The middle of the real bounds of the selected shapes.
+// The middle of the selected shapes' bounds as they turn with them (transformBounds): four
+// quarter turns about it, or a quarter turn and its opposite, give the selection back.
 KRVPoint KRVCenterOfSelectedShapes(const KRVSelectManager& selection);
 
 // Maps each selected shape, in selection order, by the transform in the mode (undoably, by the

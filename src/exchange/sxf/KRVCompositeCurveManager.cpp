@@ -11,6 +11,8 @@
 #include "platform/KeyedUnarchiver.h"
 #include "resources/KRVGeneralManager.h"
 
+#include <cmath>
+
 KRVCompositeCurveManager::KRVCompositeCurveManager()
 {
     m_curves.emplace_back(std::nullopt);
@@ -73,8 +75,70 @@ void KRVCompositeCurveManager::newCurve(const Ccurve_Org_StructDF& record)
     setCurrentDicCanStroke(record.flag == 1);
 }
 
+namespace {
+
+constexpr double degreesTolerance = 1e-9;
+
+// Degrees an arc runs from its start to its end the way it turns (direction 1 clockwise), 0 to
+// 360: 360 for ends a whole number of turns apart, 0 for ends at the same angle.
+double sweepOf(double start, double end, int direction)
+{
+    const double turn = direction == 1 ? start - end : end - start;
+    double sweep = std::fmod(turn, 360.0);
+    if (sweep < 0)
+        sweep += 360;
+    if (sweep <= degreesTolerance || 360 - sweep <= degreesTolerance)
+        return std::abs(turn) <= degreesTolerance ? 0 : 360;
+    return sweep;
+}
+
+bool sameAngle(double a, double b)
+{
+    const double d = std::fmod(std::abs(a - b), 360.0);
+    return d <= degreesTolerance || 360 - d <= degreesTolerance;
+}
+
+// The circle or ellipse an arc-like piece lies on, and the arc's ends and sweep.
+struct RoundPiece {
+    std::optional<sxf::FeatureRecord> round;
+    double start = 0;
+    double end = 0;
+    int direction = 0;
+    double sweep = 0;
+};
+
+RoundPiece roundPieceOf(const sxf::FeatureRecord& record)
+{
+    if (const auto* c = std::get_if<Circle_StructDF>(&record))
+        return {*c, 0, 360, 0, 360};
+    if (const auto* e = std::get_if<Ellipse_StructDF>(&record))
+        return {*e, 0, 360, 0, 360};
+    if (const auto* a = std::get_if<Arc_StructDF>(&record))
+        return {Circle_StructDF{a->layer, a->color, a->type, a->line_width, a->center_x,
+                                a->center_y, a->radius},
+                a->start_angle, a->end_angle, a->direction,
+                sweepOf(a->start_angle, a->end_angle, a->direction)};
+    if (const auto* e = std::get_if<Ellipse_Arc_StructDF>(&record))
+        return {Ellipse_StructDF{e->layer, e->color, e->type, e->line_width, e->center_x,
+                                 e->center_y, e->radius_x, e->radius_y, e->rotation_angle},
+                e->start_angle, e->end_angle, e->direction,
+                sweepOf(e->start_angle, e->end_angle, e->direction)};
+    return {};
+}
+
+} // namespace
+
 void KRVCompositeCurveManager::appendPiece(const sxf::Feature& piece)
 {
+    if (Curve* curve = currentCurve(); curve && curve->roundIsOpen) {
+        const bool roundKind = piece.name == "ARC" || piece.name == "ELLIPSE_ARC" ||
+                               piece.name == "CIRCLE" || piece.name == "ELLIPSE";
+        curve->roundIsOpen = roundKind && curve->roundPieces.size() < 2;
+        if (curve->roundIsOpen)
+            curve->roundPieces.push_back(piece.record);
+        else
+            curve->roundPieces.clear();
+    }
     if (const auto* polyline = std::get_if<Polyline_StructDF>(&piece.record);
         polyline && piece.name == "POLYLINE") {
         appendSubPathInCurrentDic(KRVPolylinePathFromSXFStruct(*polyline));
@@ -89,10 +153,37 @@ void KRVCompositeCurveManager::appendPiece(const sxf::Feature& piece)
     else if (const auto* ellipseArc = std::get_if<Ellipse_Arc_StructDF>(&piece.record);
              ellipseArc && piece.name == "ELLIPSE_ARC")
         path = KRVEllipseArcPathFromSXFStruct(*ellipseArc);
+    // A Part 21 file gives an arc of the whole round as the circle or ellipse it runs.
+    else if (const auto* c = std::get_if<Circle_StructDF>(&piece.record);
+             c && piece.name == "CIRCLE")
+        path =
+            KRVArcPathFromSXFStruct(Arc_StructDF{c->layer, c->color, c->type, c->line_width,
+                                                 c->center_x, c->center_y, c->radius, 0, 0, 360});
+    else if (const auto* e = std::get_if<Ellipse_StructDF>(&piece.record);
+             e && piece.name == "ELLIPSE")
+        path = KRVEllipseArcPathFromSXFStruct(Ellipse_Arc_StructDF{
+            e->layer, e->color, e->type, e->line_width, e->center_x, e->center_y, e->radius_x,
+            e->radius_y, 0, e->rotation_angle, 0, 360});
     if (!path)
         return;
     appendSubPathInCurrentDic(*path);
     setCurrentDicIsCurves(true);
+}
+
+std::optional<sxf::FeatureRecord> KRVCompositeCurveManager::roundAtIndex(long i) const
+{
+    const Curve* curve = curveAt(i);
+    if (!curve || !curve->roundIsOpen || curve->roundPieces.empty())
+        return std::nullopt;
+    const RoundPiece first = roundPieceOf(curve->roundPieces.front());
+    if (curve->roundPieces.size() == 1)
+        return first.sweep == 360 ? first.round : std::nullopt;
+    const RoundPiece second = roundPieceOf(curve->roundPieces.back());
+    if (!first.round || first.round != second.round || first.direction != second.direction ||
+        !sameAngle(first.end, second.start) ||
+        std::abs(first.sweep + second.sweep - 360) > degreesTolerance)
+        return std::nullopt;
+    return first.round;
 }
 
 const KRVCompositeCurveManager::Curve* KRVCompositeCurveManager::curveAt(long i) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/sxf/lib/SXFFeatureRecords.h"
 #include "platform/BezierPath.h"
 #include "resources/KRVManager.h"
 
@@ -13,12 +14,8 @@
 class KRVCurves;
 class KRVGeneralManager;
 class KRVVertexes;
-struct Ccurve_Org_StructDF;
 namespace pf {
 class IndexSet;
-}
-namespace sxf {
-struct Feature;
 }
 
 // The composite curves of the SXF file being read: the outlines that area features name by
@@ -39,6 +36,11 @@ public:
         int linewidthCode = -1;
         bool canStroke = false;
         pf::BezierPath bezierPath; // the pieces appended in file order
+        // The pieces while there are at most two and each is an arc, an ellipse arc, a circle
+        // or an ellipse (which a Part 21 file gives for an arc of the whole round); roundIsOpen
+        // false once another piece came.
+        std::vector<sxf::FeatureRecord> roundPieces;
+        bool roundIsOpen = true;
     };
 
     KRVCompositeCurveManager();
@@ -63,9 +65,10 @@ public:
     void appendSubPathInCurrentDic(const pf::BezierPath& path);
 
     // The reader's use: a new curve from the assembly record (drawn when its flag is 1), then
-    // each of its pieces by feature name. A "POLYLINE", "SPLINE", "ARC" or "ELLIPSE_ARC" piece
-    // adds its path, the three last marking the curve as holding curves; any other piece,
-    // and a piece whose record is of another kind, adds nothing.
+    // each of its pieces by feature name. A "POLYLINE", "SPLINE", "ARC", "ELLIPSE_ARC",
+    // "CIRCLE" or "ELLIPSE" piece adds its path, all but a polyline marking the curve as
+    // holding curves; any other piece, and a piece whose record is of another kind, adds
+    // nothing.
     void newCurve(const Ccurve_Org_StructDF& record);
     void appendPiece(const sxf::Feature& piece);
 
@@ -75,6 +78,10 @@ public:
     int lineWidthCodeAtIndex(long i) const;
     bool canStrokeAtIndex(long i) const;
     std::optional<pf::BezierPath> bezierPathAtIndex(long i) const;
+    // The circle (Circle_StructDF) or ellipse (Ellipse_StructDF) a curve traces with the
+    // file's own elements: one piece that runs the whole round, or two arcs of one circle or
+    // ellipse, one after the other, that run it together. None for any other curve.
+    std::optional<sxf::FeatureRecord> roundAtIndex(long i) const;
     // Whether any curve of the set holds curves.
     bool hasCurveAtIndexSet(const pf::IndexSet& indexes) const;
 

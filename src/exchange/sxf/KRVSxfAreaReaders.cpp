@@ -12,6 +12,7 @@
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVHatchPart.h"
+#include "shapes/KRVCircle.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVSpline.h"
 
@@ -54,9 +55,42 @@ struct AreaRead {
     KRVRect outlineBounds;
 };
 
+// An area bounded by a curve that traces a circle or an ellipse with the file's own arcs, and
+// by no hole, is that circle or ellipse, drawn with the curve's stroke; none for any other.
+AreaRead roundArea(const AreaCurves& c, const KRVCompositeCurveManager& manager,
+                   const KRVGeneralManager& general)
+{
+    const std::optional<sxf::FeatureRecord> round =
+        c.inner.empty() ? manager.roundAtIndex(c.outline) : std::nullopt;
+    if (!round)
+        return {};
+    auto circle = std::make_shared<KRVCircle>();
+    KRVRect rectangle;
+    if (const auto* r = std::get_if<Circle_StructDF>(&*round)) {
+        rectangle = {{r->center_x - r->radius, r->center_y - r->radius, 0},
+                     {2 * r->radius, 2 * r->radius}};
+    } else if (const auto* e = std::get_if<Ellipse_StructDF>(&*round)) {
+        rectangle = {{e->center_x - e->radius_x, e->center_y - e->radius_y, 0},
+                     {2 * e->radius_x, 2 * e->radius_y}};
+        circle->setRotationAngle(e->rotation_angle);
+    }
+    circle->setRectangle(rectangle);
+    const long n = c.outline;
+    circle->setStrokeColor(manager.canStrokeAtIndex(n)
+                               ? KRVSxfColorFromCode(general, manager.strokeColorCodeAtIndex(n))
+                               : std::nullopt);
+    circle->setDashItem(KRVSxfDashFromCode(general, manager.dashCodeAtIndex(n)));
+    circle->setLineWidthItem(KRVSxfLineWidthFromCode(general, manager.lineWidthCodeAtIndex(n)));
+    return {circle, rectangle};
+}
+
 AreaRead areaFromCurves(const AreaCurves& c, const KRVGeneralManager& general)
 {
     const std::shared_ptr<KRVCompositeCurveManager> manager = general.compositeCurveManager();
+    if (manager) {
+        if (AreaRead round = roundArea(c, *manager, general); round.shape)
+            return round;
+    }
     pf::IndexSet numbers;
     for (const int number : c.inner)
         if (number >= 0)

@@ -19,8 +19,10 @@
 #include "resources/KRVGeneralManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -279,10 +281,10 @@ void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVStraightDimension>& dime
         dimension->setAngle(KRVNormalizeAngle(theta + 180));
     }
     readStraightStyle(dimension, r);
-    if (r.text_flag == 1) {
-        dimension->setIsDisplayString(true);
+    // Flag 0 is a text not shown: switched off, as a sheet that draws none shows it.
+    dimension->setIsDisplayString(r.text_flag != 0);
+    if (r.text_flag == 1)
         readTextBlock(*dimension, r, general);
-    }
 }
 
 void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVAngleDimension>& dimension,
@@ -301,10 +303,10 @@ void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVAngleDimension>& dimensi
     dimension->setStartAngle(start);
     dimension->setAngle(KRVNormalizeAngle(end - start));
     readAngleStyle(dimension, r);
-    if (r.text_flag == 1) {
-        dimension->setIsDisplayString(true);
+    // Flag 0 is a text not shown: switched off, as a sheet that draws none shows it.
+    dimension->setIsDisplayString(r.text_flag != 0);
+    if (r.text_flag == 1)
         readTextBlock(*dimension, r, general);
-    }
 }
 
 void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVRadiusDimension>& dimension,
@@ -349,10 +351,10 @@ void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVDiameterDimension>& dime
     dimension->setDiameter(KRVDistanceBetweenPoints(a1, a2));
     dimension->setAngle(KRVAngleOfLine(a1, a2));
     dimension->setCenterOPoint(pointOf((a1.x + a2.x) / 2, (a1.y + a2.y) / 2));
-    if (r.text_flag == 1) {
-        dimension->setIsDisplayString(true);
+    // Flag 0 is a text not shown: switched off, as a sheet that draws none shows it.
+    dimension->setIsDisplayString(r.text_flag != 0);
+    if (r.text_flag == 1)
         readTextBlock(*dimension, r, general);
-    }
 }
 
 namespace {
@@ -418,4 +420,85 @@ void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVBalloon>& balloon,
         // minus its own.
         balloon->setStringAngle(-r.angle);
     }
+}
+
+namespace {
+
+// How near a text must stand to where following its line puts it, in millimetres and degrees:
+// the files give lengths to six decimals.
+constexpr double followingTolerance = 1e-4;
+
+struct TextPlace {
+    KRVPoint origin;
+    double angle = 0;
+};
+
+// Where the text stands following its line in the arrangement, at the gaps.
+TextPlace followingPlace(KRVDimension& dimension, int arrangement, double spaceWidth,
+                         double spaceHeight)
+{
+    dimension.setStringArrangement(arrangement);
+    dimension.setStrSpaceWidth(spaceWidth);
+    dimension.setStrSpaceHeight(spaceHeight);
+    TextPlace place;
+    dimension.makeNumOrigin(place.origin, place.angle);
+    return place;
+}
+
+} // namespace
+
+void KRVSxfFollowLineWhereTextStands(KRVDimension& dimension)
+{
+    // A balloon's following text sits around its centre, never turned: the file gives it so.
+    if (dynamic_cast<const KRVBalloon*>(&dimension) || dimension.isFollowingLine() ||
+        !dimension.showsString() || dimension.stringPlacement() != 1)
+        return;
+    const KRVPoint at = dimension.numOrigin();
+    const double angle = dimension.stringAngle();
+    const int arrangement = dimension.stringArrangement();
+    const double spaceWidth = dimension.strSpaceWidth();
+    const double spaceHeight = dimension.strSpaceHeight();
+    dimension.setIsFollowingLine(true);
+    std::vector<int> arrangements{arrangement};
+    for (int a = 1; a <= 9; ++a)
+        if (a != arrangement)
+            arrangements.push_back(a);
+    const auto near = [](KRVPoint p, KRVPoint q) {
+        return std::abs(p.x - q.x) <= followingTolerance &&
+               std::abs(p.y - q.y) <= followingTolerance;
+    };
+    for (const int a : arrangements) {
+        // The place moves with each gap along a direction of its own (none without a section's
+        // scale): the gaps that bring it to the text, solved from three places.
+        const TextPlace none = followingPlace(dimension, a, 0, 0);
+        if (std::abs(shortTurn(none.angle - angle)) > followingTolerance)
+            break;
+        const KRVPoint across = followingPlace(dimension, a, 1, 0).origin;
+        const KRVPoint up = followingPlace(dimension, a, 0, 1).origin;
+        const double ux = across.x - none.origin.x, uy = across.y - none.origin.y;
+        const double vx = up.x - none.origin.x, vy = up.y - none.origin.y;
+        const double rx = at.x - none.origin.x, ry = at.y - none.origin.y;
+        const double uu = ux * ux + uy * uy, vv = vx * vx + vy * vy;
+        const double det = ux * vy - uy * vx;
+        double width = spaceWidth, height = spaceHeight;
+        if (std::abs(det) > 1e-12) {
+            width = (rx * vy - ry * vx) / det;
+            height = (ux * ry - uy * rx) / det;
+        } else if (uu > 1e-12 && vv <= 1e-12) {
+            width = (rx * ux + ry * uy) / uu;
+        } else if (vv > 1e-12 && uu <= 1e-12) {
+            height = (rx * vx + ry * vy) / vv;
+        } else if (uu > 1e-12) {
+            continue;
+        }
+        if (width < -followingTolerance || height < -followingTolerance)
+            continue;
+        if (near(followingPlace(dimension, a, std::max(width, 0.0), std::max(height, 0.0)).origin,
+                 at)) {
+            dimension.clearCacheStringRect();
+            return;
+        }
+    }
+    followingPlace(dimension, arrangement, spaceWidth, spaceHeight);
+    dimension.setIsFollowingLine(false);
 }

@@ -5,6 +5,7 @@
 class KRVAngleDimension;
 class KRVBalloon;
 class KRVDiameterDimension;
+class KRVDimension;
 class KRVGeneralManager;
 class KRVLeaderNote;
 class KRVRadiusDimension;
@@ -45,3 +46,10 @@ void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVLeaderNote>& note,
 // points gives the centre alone.
 void KRVUnArchiveFromSxfStruct(const std::shared_ptr<KRVBalloon>& balloon,
                                const Balloon_StructDF& record, KRVGeneralManager& general);
+
+// A file gives a text that follows its line only as a text where following puts it: the line's
+// angle, its lower-left corner (placement 1) at one of the nine arrangements. Once a read has
+// placed its shapes, a shown free text of a dimension or leader note that stands so, to the
+// file's precision, follows its line again, in that arrangement and at the gaps from the line
+// that put it there; any other stays free as read.
+void KRVSxfFollowLineWhereTextStands(KRVDimension& dimension);

@@ -1,9 +1,12 @@
 #include "exchange/sxf/KRVSxfDocumentRead.h"
 
+#include "annotations/KRVDimension.h"
 #include "annotations/KRVShapeWithString.h"
 #include "app/KRVDocument.h"
 #include "app/KRVDocumentController.h"
 #include "exchange/sxf/KRVCompositeCurveManager.h"
+#include "exchange/sxf/KRVSxfDimensionReaders.h"
+#include "exchange/sxf/KRVSxfDrawingAttribute.h"
 #include "exchange/sxf/KRVSxfImport.h"
 #include "exchange/sxf/KRVSxfImportCodes.h"
 #include "exchange/sxf/KRVSxfPlacements.h"
@@ -68,8 +71,6 @@ QString notTakenFeature(const std::string& name)
         return QStringLiteral("clothoids");
     if (name == "CURVE_DIMENSION")
         return QStringLiteral("curve dimensions");
-    if (name == "ATTRIBUTE")
-        return QStringLiteral("drawing attributes");
     return QStringLiteral("features %1").arg(QString::fromStdString(name));
 }
 
@@ -154,6 +155,11 @@ KRVSxfDocumentRead::readNewDrawing(const QString& path, int fileType,
                          QString::fromStdString(failure->text()));
         return nullptr;
     }
+    if (m_drawingAttribute && document) {
+        QVariantMap values = document->documentValuesDic().value_or(QVariantMap());
+        KRVSxfPutDrawingAttribute(*m_drawingAttribute, values);
+        document->setDocumentValuesDic(std::move(values));
+    }
     return general;
 }
 
@@ -205,12 +211,17 @@ std::optional<sxf::Error> KRVSxfDocumentRead::readInto(sxf::Reader& reader,
         general.transformSectionsAtInportFromOriginPoint(origin);
         moveTileOrigins(general, origin, hatchesBefore);
     }
-    // A hatch made for an area of a figure and then turned with the figure's placement is
-    // used by no shape any more.
+    KRVSxfForEveryShape(general, [](KRVShape& shape) {
+        if (auto* dimension = dynamic_cast<KRVDimension*>(&shape))
+            KRVSxfFollowLineWhereTextStands(*dimension);
+    });
+    // A hatch made for an area of a figure and then turned with the figure's placement, or a
+    // tiling of the same pattern as another's, is used by no shape any more.
     if (const std::shared_ptr<KRVHatchManager> hatches = general.hatchManager()) {
         std::set<const KRVHatchItem*> made;
         for (std::size_t i = hatchesBefore; i < hatches->items().size(); ++i)
             made.insert(hatches->items()[i].get());
+        KRVSxfShareReadPatterns(general, made);
         KRVSxfDropUnusedHatches(general, made);
     }
     if (reader.unknownCount() > 0)
@@ -429,6 +440,11 @@ void KRVSxfDocumentRead::readFeature(const sxf::Feature& feature,
                                                children, shapeClass.unArchiveType, general);
     };
 
+    // The title block is the document's: a new drawing takes it once the read is done.
+    if (const auto* attribute = std::get_if<Attribute_StructDF>(&feature.record)) {
+        m_drawingAttribute = *attribute;
+        return;
+    }
     if (feature.name != "SFIG_LOCATE") {
         if (const std::optional<KRVSxfShapeClass> shapeClass =
                 KRVSxfShapeClassOfFeature(feature.name))

@@ -64,7 +64,8 @@ public:
 
     // A new general manager for the document, started from the new-document template (the
     // template's values become the document's), with the file read into it: path as the user
-    // named it, fileType 0 SFC, 1 Part 21; the document is the creating document meanwhile.
+    // named it, fileType 0 SFC, 1 Part 21; the document is the creating document meanwhile,
+    // and takes the file's title block into its values.
     // None and the reason, for the user, when the template or the file cannot be read.
     std::shared_ptr<KRVGeneralManager> readNewDrawing(const QString& path, int fileType,
                                                       const std::shared_ptr<KRVDocument>& document,
@@ -100,6 +101,8 @@ private:
     sxf::Header m_header;
     std::map<QString, int> m_notTaken;
     std::optional<sxf::Error> m_error;
+    // The file's title block, last of the file's if it gives more than one.
+    std::optional<Attribute_StructDF> m_drawingAttribute;
     // The section the read placed last, which the next placement goes before.
     const KRVSectionItem* m_lastPlacedSection = nullptr;
 };

@@ -19,6 +19,9 @@
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVPartItem.h"
+#include "resources/KRVPartItemManager.h"
+#include "resources/KRVSectionItem.h"
+#include "resources/KRVSectionManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
 #include "shapes/KRVEllipseArc.h"
@@ -356,4 +359,31 @@ std::shared_ptr<KRVShape> KRVUnArchiveAreaFromSxfStruct(const sxf::FeatureRecord
     if (shape)
         KRVSetLayerItemFromSxfCode(*shape, layer, general);
     return shape;
+}
+
+void KRVSxfForEveryShape(const KRVGeneralManager& general,
+                         const std::function<void(KRVShape&)>& visit)
+{
+    const std::function<void(KRVShape&)> walk = [&](KRVShape& shape) {
+        visit(shape);
+        if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
+            for (const std::shared_ptr<KRVShape>& child : group->children())
+                if (child)
+                    walk(*child);
+        }
+    };
+    if (const std::shared_ptr<KRVSectionManager> sections = general.sectionManager()) {
+        for (const std::shared_ptr<KRVSectionItem>& section : sections->items())
+            if (section)
+                for (const std::shared_ptr<KRVShape>& shape : section->shapes())
+                    if (shape)
+                        walk(*shape);
+    }
+    if (const std::shared_ptr<KRVPartItemManager> parts = general.partItemManager()) {
+        for (const std::shared_ptr<KRVPartItem>& item : parts->items())
+            if (item)
+                for (const std::shared_ptr<KRVShape>& shape : item->shapes())
+                    if (shape)
+                        walk(*shape);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -59,6 +60,11 @@ std::shared_ptr<KRVShape> KRVUnArchiverFromSXFStructToLayout(
 // Gives the shape and, through a group, every member the section: the shapes a placement
 // builds on the sheet or in a section move with it and are written from it.
 void KRVSxfSetSectionItem(KRVShape& shape, const std::shared_ptr<KRVSectionItem>& section);
+
+// Every shape of the drawing, members of groups too: the sections' shapes first, then the part
+// items'. For the steps that finish a read.
+void KRVSxfForEveryShape(const KRVGeneralManager& general,
+                         const std::function<void(KRVShape&)>& visit);
 
 // The shape of an area record by unArchiveType, 0 externally defined hatch, 1 colour, 2
 // hatching, 3 tiles, with the record's layer; none for another type or a record of another

@@ -1,5 +1,6 @@
 #include "exchange/sxf/KRVSxfReadHatches.h"
 
+#include "exchange/sxf/KRVSxfImport.h"
 #include "platform/AffineTransform.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchItem.h"
@@ -49,6 +50,20 @@ bool KRVSxfHasSameLines(const KRVHatchItem& a, const KRVHatchItem& b)
             return false;
     }
     return true;
+}
+
+bool KRVSxfHasSamePattern(const KRVHatchItem& a, const KRVHatchItem& b)
+{
+    const auto same = [](double x, double y) { return float(x) == float(y); };
+    const NSPoint p = a.patternOrigin(), q = b.patternOrigin();
+    return a.hatchKind() == 1 && b.hatchKind() == 1 && a.symbolName() == b.symbolName() &&
+           a.patternColor().isEqualToColor(b.patternColor()) &&
+           std::abs(p.x - q.x) <= sameOffsetMm && std::abs(p.y - q.y) <= sameOffsetMm &&
+           same(a.xStep(), b.xStep()) && same(a.yStep(), b.yStep()) &&
+           same(a.xAngle(), b.xAngle()) && same(a.yAngle(), b.yAngle()) &&
+           same(a.markerXScale(), b.markerXScale()) && same(a.markerYScale(), b.markerYScale()) &&
+           same(a.markerAngle(), b.markerAngle()) && a.dashItem() == b.dashItem() &&
+           a.lineWidthItem() == b.lineWidthItem();
 }
 
 QString KRVSxfNewHatchName(const QString& word, const KRVHatchManager& hatches)
@@ -103,6 +118,36 @@ std::shared_ptr<KRVHatchItem> KRVSxfPlacedLineHatch(const KRVHatchItem& item,
     return placed;
 }
 
+void KRVSxfShareReadPatterns(KRVGeneralManager& general, const std::set<const KRVHatchItem*>& made)
+{
+    const std::shared_ptr<KRVHatchManager> hatches = general.hatchManager();
+    if (!hatches || made.empty())
+        return;
+    // The drawing's own first, then the made ones in the order the shapes first take them.
+    std::vector<std::shared_ptr<KRVHatchItem>> kept;
+    for (const std::shared_ptr<KRVHatchItem>& item : hatches->items())
+        if (item && item->hatchKind() == 1 && !made.contains(item.get()))
+            kept.push_back(item);
+    KRVSxfForEveryShape(general, [&](KRVShape& shape) {
+        const std::shared_ptr<KRVHatchItem> hatch = shape.hatchItem();
+        if (!hatch || hatch->hatchKind() != 1 || !made.contains(hatch.get()))
+            return;
+        for (const std::shared_ptr<KRVHatchItem>& held : kept) {
+            if (held == hatch)
+                return;
+            if (KRVSxfHasSamePattern(*held, *hatch)) {
+                shape.setHatchItem(held);
+                return;
+            }
+        }
+        kept.push_back(hatch);
+    });
+    // Named as the read names the line hatches it makes.
+    for (const std::shared_ptr<KRVHatchItem>& item : kept)
+        if (made.contains(item.get()))
+            item->setHatchName(KRVSxfNewHatchName(QStringLiteral("Hatch"), *hatches));
+}
+
 void KRVSxfDropUnusedHatches(KRVGeneralManager& general,
                              const std::set<const KRVHatchItem*>& candidates)
 {
@@ -110,28 +155,10 @@ void KRVSxfDropUnusedHatches(KRVGeneralManager& general,
     if (!hatches || candidates.empty())
         return;
     std::set<const KRVHatchItem*> used;
-    const std::function<void(const KRVShape&)> note = [&](const KRVShape& shape) {
+    KRVSxfForEveryShape(general, [&](KRVShape& shape) {
         if (const std::shared_ptr<KRVHatchItem> hatch = shape.hatchItem())
             used.insert(hatch.get());
-        if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
-            for (const std::shared_ptr<KRVShape>& child : group->children())
-                if (child)
-                    note(*child);
-        }
-    };
-    if (const std::shared_ptr<KRVSectionManager> sections = general.sectionManager()) {
-        for (const std::shared_ptr<KRVSectionItem>& section : sections->items())
-            if (section)
-                for (const std::shared_ptr<KRVShape>& shape : section->shapes())
-                    note(*shape);
-    }
-    if (const std::shared_ptr<KRVPartItemManager> parts = general.partItemManager()) {
-        for (const std::shared_ptr<KRVPartItem>& item : parts->items())
-            if (item)
-                for (const std::shared_ptr<KRVShape>& shape : item->shapes())
-                    if (shape)
-                        note(*shape);
-    }
+    });
     for (long i = long(hatches->items().size()) - 1; i >= 0; --i) {
         const KRVHatchItem* item = hatches->items()[std::size_t(i)].get();
         if (candidates.contains(item) && !used.contains(item))

@@ -15,12 +15,14 @@
 #include <string>
 
 class KRVGeneralManager;
+class KRVGroup;
 
 // One whole SXF read or write of a document's general manager through our SXF library: the
 // callers make one for each run, call sxf_io_mainOnPath once and drop it. The run keeps the
-// general manager, opens the file in the form asked for, empties the colour manager's user
-// colours (a write rebuilds them from what the shapes use, a read from the file) and hands
-// over to the write or the read step, then closes the file. Its answer is nothing for
+// general manager, opens the file in the form asked for and hands over to the write or the
+// read step, then closes the file. A read fills the colour manager's user colours from the
+// file, emptied first; a write makes its user colours and font-name mapping from what the
+// shapes use in tables of its own, and leaves the drawing's as they were. Its answer is nothing for
 // success or the error that ended the run, which the callers show: nothing fails unseen.
 class SXF_IO_Main {
 public:
@@ -111,6 +113,11 @@ public:
     // another (an empty name has none a file can hold).
     QString partItemFigureName(const QString& itemName) const;
     void setPartItemFigureName(const QString& itemName, const QString& figureName);
+    // The figure a group is written as and placed by: its own name unless the write gave it
+    // another (an empty name, or one another figure is written as). The name stays the
+    // write's: the group keeps its own.
+    QString groupFigureName(const KRVGroup& group) const;
+    void setGroupFigureName(const KRVGroup& group, const QString& figureName);
 
     // The tolerances of the current run, as handed over.
     double tolerance1() const { return m_tolerance1; }
@@ -121,6 +128,7 @@ private:
     ReadStep m_read;
     std::shared_ptr<KRVGeneralManager> m_general;
     QHash<QString, QString> m_partItemFigureNames;
+    QHash<const KRVGroup*, QString> m_groupFigureNames;
     double m_tolerance1 = 0;
     double m_tolerance2 = 0;
 };

@@ -6,11 +6,11 @@
 
 namespace {
 
-// The lengths the anchor coordinate lists come in: none, one anchor, or k >= 2 anchors open
+// The lengths the anchor coordinate lists come in: one anchor, or k >= 2 anchors open
 // (3k - 2) or closed with a curve (3k + 1), both one more than a multiple of 3.
 bool isAnchorListLength(qsizetype n)
 {
-    return n == 0 || n == 2 || (n >= 4 && n % 3 == 1);
+    return n == 2 || (n >= 4 && n % 3 == 1);
 }
 
 } // namespace

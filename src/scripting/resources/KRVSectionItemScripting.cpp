@@ -1,7 +1,6 @@
 #include "resources/KRVSectionItem.h"
 
 #include "app/KRVDocument.h"
-#include "platform/AffineTransform.h"
 #include "platform/PropertyList.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVDashManager.h"
@@ -317,8 +316,6 @@ KRVSectionItem::shapesFromTextScriptCommand(KRVScriptCommand& command)
         }
         made.push_back(std::move(shape));
     }
-    pf::AffineTransform translation;
-    translation.translateXBy(xOffset, yOffset);
     pf::UndoRegistrationPause pause(undoManager());
     for (const auto& shape : made) {
         if (general && !layerName.isNull() && general->layerManager())
@@ -329,7 +326,9 @@ KRVSectionItem::shapesFromTextScriptCommand(KRVScriptCommand& command)
         if (dash)
             shape->setDashItem(dash);
         shape->makeRealBounds();
-        shape->transformate(translation, KRVTransformModeTranslation);
+        // Moved as the window moves shapes: a transform would make the values again from the
+        // corners, and read them otherwise than the record gave them.
+        shape->moveBySize({xOffset, yOffset});
     }
     return made;
 }

@@ -63,7 +63,7 @@ void KRVPolygon::insertPointScriptingCommand(KRVPoint point, long index)
 
 void KRVPolygon::removePointScriptingCommand(std::optional<long> index)
 {
-    const auto at = scriptingRemovalIndex(outLine()->count(), index);
+    const auto at = scriptingRemovalIndex(outLine()->count(), index, QStringLiteral("points"));
     if (!at)
         return;
     outLine()->removePointAtIndex(*at);

@@ -1,6 +1,5 @@
 #include "shapes/KRVShape.h"
 
-#include "platform/AffineTransform.h"
 #include "platform/NumberText.h"
 #include "platform/PropertyList.h"
 #include "platform/UndoManager.h"
@@ -26,6 +25,7 @@
 #include "view/KRVSelectManager.h"
 #include "view/KRVTabViewItem.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -367,16 +367,31 @@ KRVShape::scriptingCoordinateLists(const QVariantMap& properties) const
                 .arg(ys.size()));
         return std::nullopt;
     }
+    // A shape of no points has nowhere to be: the window never makes one.
+    if (xs.isEmpty()) {
+        KRVSetScriptPropertiesInsufficient(
+            QStringLiteral("%1 and %2 are empty: the shape needs a point.").arg(xKey, yKey));
+        return std::nullopt;
+    }
     if (!areFiniteScriptingNumbers(xs) || !areFiniteScriptingNumbers(ys))
         return std::nullopt;
     return std::pair{std::move(xs), std::move(ys)};
 }
 
 std::optional<unsigned long> KRVShape::scriptingRemovalIndex(unsigned long count,
-                                                             std::optional<long> index)
+                                                             std::optional<long> index,
+                                                             const QString& elements)
 {
-    if (count < 3)
+    if (count < 3) {
+        if (KRVScriptCommand* command = KRVScriptCommand::currentCommand())
+            command->setScriptError(KRVScriptCommand::errorEventFailed,
+                                    QStringLiteral("The %1 command can't take one of %2 %3: an "
+                                                   "outline keeps two.")
+                                        .arg(command->name())
+                                        .arg(count)
+                                        .arg(elements));
         return std::nullopt;
+    }
     const long at = index.value_or(long(count) - 1);
     if (at < 0)
         return std::nullopt;
@@ -420,11 +435,28 @@ void KRVShape::removeFromSelectedShapesScriptCommand()
     didChange();
 }
 
-void KRVShape::replaceSelectedShapesScriptCommand()
+void KRVShape::replaceSelectedShapesScriptCommand(
+    const std::vector<std::shared_ptr<KRVShape>>& shapes)
 {
-    if (KRVSelectManager* select = selectManagerOf(*this); select && sharedShape())
-        select->replaceSelectedShapes({sharedShape()});
-    didChange();
+    // Each view's selection becomes the shapes of the list it shows, in the list's order: one
+    // shape after another would leave only the last selected.
+    std::vector<std::pair<KRVSelectManager*, std::vector<std::shared_ptr<KRVShape>>>> selections;
+    for (const std::shared_ptr<KRVShape>& shape : shapes) {
+        KRVSelectManager* select = shape ? selectManagerOf(*shape) : nullptr;
+        if (!select)
+            continue;
+        const auto it = std::find_if(selections.begin(), selections.end(),
+                                     [select](const auto& entry) { return entry.first == select; });
+        if (it == selections.end())
+            selections.push_back({select, {shape}});
+        else
+            it->second.push_back(shape);
+    }
+    for (const auto& [select, selected] : selections)
+        select->replaceSelectedShapes(selected);
+    for (const std::shared_ptr<KRVShape>& shape : shapes)
+        if (shape)
+            shape->didChange();
 }
 
 QString KRVShape::getPropertyScriptingCommand(double offsetX, double offsetY) const
@@ -434,11 +466,12 @@ QString KRVShape::getPropertyScriptingCommand(double offsetX, double offsetY) co
     if (!moved)
         return QString();
     {
-        // The copy is nobody's: its move is no user's change.
+        // The copy is nobody's: its move is no user's change. Moved as the window moves
+        // shapes, so that its record says what the shape's properties say: a transform makes
+        // the values again from the corners, which turns a part over a definition of negative
+        // size, or an empty text, and makes a negative diameter its positive twin.
         pf::UndoRegistrationPause pause(undoManager());
-        pf::AffineTransform translation;
-        translation.translateXBy(offsetX, offsetY);
-        moved->transformate(translation, KRVTransformModeTranslation);
+        moved->moveBySize({offsetX, offsetY});
     }
     QString error;
     // Single quotes, so that the text can stand inside a script's double-quoted string; a

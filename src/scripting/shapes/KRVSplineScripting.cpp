@@ -59,7 +59,7 @@ void KRVSpline::insertAnchorScriptingCommand(const std::shared_ptr<KRVAnchor>& a
 
 void KRVSpline::removeAnchorScriptingCommand(std::optional<long> index)
 {
-    const auto at = scriptingRemovalIndex(outCurve()->count(), index);
+    const auto at = scriptingRemovalIndex(outCurve()->count(), index, QStringLiteral("anchors"));
     if (!at)
         return;
     removeObjectFromAnchorsAtIndex(*at);

@@ -5,13 +5,13 @@
 #include "app/KRVDocumentValueKeys.h"
 #include "platform/KeyValueCoding.h"
 #include "platform/TextStorage.h"
+#include "ui/controls/KRVUIntegerTextField.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +51,18 @@ QString valueText(const QVariant& value)
     return value.isValid() ? value.toString() : QString();
 }
 
+// What a number value's field stores of its text: a whole number where the text is exactly
+// one as it would be written ("12", "-3"), the text as typed otherwise. A drawing number
+// "KC-012" or a scale "1:10" is often no number, and "012" keeps its zero.
+QVariant typedNumberValue(const QString& text)
+{
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    if (ok && QString::number(number) == text)
+        return number;
+    return text;
+}
+
 // Dated values compare by content, the memo by its text and attributes, all else as values.
 bool documentValuesDiffer(const QVariant& edited, const QVariant& stored)
 {
@@ -84,23 +96,29 @@ void KRVDocumentValueEditPaletteController::buildControls()
     auto* layout = new QVBoxLayout(&area);
     auto* form = new QFormLayout;
     for (const auto& [key, label] : documentValueFields()) {
-        auto* field = new QLineEdit(&area);
-        field->setObjectName(key);
-        if (KRVIntegerDocumentValueKeys.contains(key))
-            field->setValidator(new QIntValidator(field));
-        form->addRow(label, field);
         // Only a typed change reaches the copy: a value the user leaves alone stays as the
         // document holds it (a number stays a number, numeric text stays text).
-        QObject::connect(field, &QLineEdit::textEdited, field,
-                         [this, key = key](const QString& text) {
-                             if (!KRVIntegerDocumentValueKeys.contains(key)) {
-                                 setEditValue(key, text);
-                                 return;
-                             }
-                             bool ok = false;
-                             const qint64 number = text.toLongLong(&ok);
-                             setEditValue(key, ok ? QVariant(number) : QVariant(text));
-                         });
+        if (key == KRVDraughtingNumberTotalKey) {
+            // A count: the field refuses anything but digits with a note under it, and keeps
+            // the text it last took when emptied. Passing through it changes nothing.
+            auto* field = new KRVUIntegerTextField(&area);
+            field->setObjectName(key);
+            form->addRow(label, field);
+            QObject::connect(field, &KRVUIntegerTextField::valueCommitted, field,
+                             [this, key = key, field] {
+                                 if (field->text() != valueText(m_editItem.value(key)))
+                                     setEditValue(key, typedNumberValue(field->text()));
+                             });
+            continue;
+        }
+        auto* field = new QLineEdit(&area);
+        field->setObjectName(key);
+        form->addRow(label, field);
+        QObject::connect(
+            field, &QLineEdit::textEdited, field, [this, key = key](const QString& text) {
+                setEditValue(key, KRVIntegerDocumentValueKeys.contains(key) ? typedNumberValue(text)
+                                                                            : QVariant(text));
+            });
     }
     layout->addLayout(form);
 

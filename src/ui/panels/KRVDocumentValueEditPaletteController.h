@@ -20,6 +20,10 @@ class QPushButton;
 // value and the memo copied again, so that nothing touches the document's own); OK stores
 // every value back, marking the document changed once for each value that differs, and lets
 // the letters showing "$$" values measure again.
+//
+// The drawing number and the scale keep what is typed: a whole number as a number, any other
+// text ("KC-012", "1:10") as it is, which the "$$" letters then show. The number of drawings
+// takes digits only and refuses anything else with a note, keeping the sheet open.
 class KRVDocumentValueEditPaletteController : public KRVEditSheetController<KRVDocument> {
 public:
     static KRVDocumentValueEditPaletteController& sharedDocumentValueEditPaletteController();

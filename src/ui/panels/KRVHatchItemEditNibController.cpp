@@ -357,7 +357,9 @@ void KRVHatchItemEditNibController::applyHatchItemToShapes(
     // One step for the whole selection, whatever event the sheet ends in.
     const pf::UndoGroup step(owner ? owner->undoManager() : nullptr);
     for (const std::shared_ptr<KRVShape>& shape : shapes) {
-        if (!shape)
+        // A text, a dimension or a group would keep a hatch it never draws, named in its
+        // record while the inspector shows none.
+        if (!shape || !shape->drawsHatch())
             continue;
         shape->setHatchItem(item);
         shape->setHatchPaths({});

@@ -57,8 +57,8 @@ public:
     KRVItemPopUpButton& patternLineWidthPopUp() { return *m_patternLineWidthPopUp; }
     KRVItemPopUpButton& patternDashPopUp() { return *m_patternDashPopUp; }
 
-    // Gives the selected hatch to each shape (undoable), dropping its cached hatch paths;
-    // nothing without a selected hatch.
+    // Gives the selected hatch to each shape that draws one (undoable), dropping its cached
+    // hatch paths; nothing without a selected hatch.
     void applyHatchItemToShapes(const std::vector<std::shared_ptr<KRVShape>>& shapes);
     // The label: "%.0f times" of 1/m below 1, else "1/%.0f times" of m.
     void setMagnification(double magnification);

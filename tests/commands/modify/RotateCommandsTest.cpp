@@ -1,9 +1,14 @@
 #include "../create/PaletteTestSupport.h"
 #include "TransformTestSupport.h"
 
+#include "annotations/KRVStraightDimension.h"
+#include "annotations/KRVStraightDimensionStyle.h"
 #include "commands/modify/KRVRotateByMouseCommand.h"
 #include "commands/modify/KRVRotateByNumberCommand.h"
 #include "commands/modify/KRVRotateRightAngleCommand.h"
+#include "geometry/KRVAngles.h"
+#include "geometry/KRVPointGeometry.h"
+#include "shapes/KRVGroup.h"
 #include "ui/palettes/KRVRotateByNumberPaletteController.h"
 
 #include <QCheckBox>
@@ -12,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using commandtest::BeepCounter;
 using palettetest::PaletteAnswers;
@@ -156,6 +162,88 @@ TEST(RotateCommands, ARightAngleTurnsARectangleAboutItsOwnCentre)
     KRVRotateRightAngleCommand command;
     command.actionCommandWithEvent(nullptr, &doc.pickView);
     transformtest::expectRect(rectangle->realBounds(), {{5, -5, 0}, {10, 20}});
+}
+
+namespace {
+
+// A straight dimension of a new style measuring from a to b, its line at the offset point.
+std::shared_ptr<KRVStraightDimension> dimensionAlong(KRVPoint a, KRVPoint b, KRVPoint line)
+{
+    auto dimension = std::make_shared<KRVStraightDimension>();
+    auto style = KRVStraightDimensionStyle::make();
+    style->setDimension(dimension);
+    dimension->setDimensionStyle(style);
+    dimension->setPoint0(a);
+    dimension->setPoint1(b);
+    dimension->setPoint2(line);
+    dimension->setDistance(KRVDistanceBetweenPoints(a, b));
+    dimension->setAngle(KRVAngleOfLine(a, b));
+    return dimension;
+}
+
+// Each member's first three points (a dimension's measured points and its line's start; its
+// fourth is scratch) and bounds.
+std::vector<KRVPoint> memberPoints(const KRVGroup& group)
+{
+    std::vector<KRVPoint> points;
+    for (const auto& member : group.children()) {
+        points.insert(points.end(), member->p().begin(), member->p().begin() + 3);
+        const KRVRect b = member->realBounds();
+        points.push_back(b.origin);
+        points.push_back({b.origin.x + b.size.width, b.origin.y + b.size.height, 0});
+    }
+    return points;
+}
+
+} // namespace
+
+// Regression: the turns' centre was the middle of bounds that took in the dimensions' texts,
+// which turn to stay upright, and the arrowheads' growth up and right: a group of a rectangle
+// 800 × 720 and a dimension along each of two sides, on a sheet at 1:10, turned a quarter four
+// times ended 3.94 mm from where it was; a quarter turn and Rotate by Numbers -90 moved it.
+TEST(RotateCommands, QuarterTurnsOfAGroupHoldingDimensionsGiveItBack)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> turns; // "F" or the angle typed into Rotate by Numbers
+    } rows[] = {
+        {"four quarter turns", {"F", "F", "F", "F"}},
+        {"a quarter turn and its opposite", {"F", "-90"}},
+        {"its opposite and a quarter turn", {"-90", "F"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TransformDocument doc;
+        doc.section->setScaleFactor(10);
+        auto group = std::make_shared<KRVGroup>();
+        auto rectangle = std::make_shared<KRVRectangle>();
+        rectangle->setRectangle({{0, 0, 0}, {800, 720}});
+        group->addChild(rectangle);
+        group->addChild(dimensionAlong({0, 0, 0}, {800, 0, 0}, {0, -100, 0}));
+        group->addChild(dimensionAlong({0, 720, 0}, {0, 0, 0}, {-100, 720, 0}));
+        doc.add(group);
+        const std::vector<KRVPoint> before = memberPoints(*group);
+        for (const char* turn : row.turns) {
+            doc.select({group});
+            if (std::string(turn) == "F") {
+                KRVRotateRightAngleCommand command;
+                command.actionCommandWithEvent(nullptr, &doc.pickView);
+            } else {
+                PaletteAnswers answers;
+                answers.answers.push_back(
+                    rotationAnswer(QString::fromLatin1(turn), QStringLiteral("1"), false));
+                KRVRotateByNumberCommand command;
+                command.actionCommandWithEvent(nullptr, &doc.pickView);
+            }
+            doc.endEvent();
+        }
+        const std::vector<KRVPoint> after = memberPoints(*group);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(i);
+            expectPoint(after[i], before[i], 1e-9);
+        }
+    }
 }
 
 TEST(RotateCommands, WithNothingSelectedOnlyTheTurnByMouseBeeps)

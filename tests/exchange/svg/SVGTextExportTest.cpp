@@ -222,6 +222,17 @@ TEST(SVGTextExport, DimensionsAreGroupsOfTheirLinesArrowsAndText)
     const QString whole = dimension.mid(begin, dimension.indexOf(QStringLiteral("</g>"), begin));
     EXPECT_GE(whole.count(QStringLiteral("<path ")), 3) << whole.toStdString();
     EXPECT_TRUE(whole.contains(QStringLiteral(">80</tspan>"))) << whole.toStdString();
+
+    // A text switched off is drawn nowhere, and written nowhere either.
+    ExportDocument off;
+    const auto hidden = straightDimension(off);
+    {
+        const pf::UndoRegistrationPause pause(&off.undo());
+        hidden->setIsDisplayString(false);
+    }
+    const QString lines = off.exportText();
+    EXPECT_FALSE(lines.contains(QStringLiteral("<text"))) << lines.toStdString();
+    EXPECT_GE(lines.count(QStringLiteral("<path ")), 3) << lines.toStdString();
 }
 
 TEST(SVGTextExport, ATextAreaWritesItsLinesAfterItsFrame)

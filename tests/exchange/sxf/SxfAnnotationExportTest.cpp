@@ -16,10 +16,14 @@
 #include "annotations/KRVStraightDimensionStyle.h"
 #include "annotations/KRVText.h"
 #include "curves/KRVVertexes.h"
+#include "exchange/sxf/export/SXFExportLosses.h"
 #include "geometry/KRVAngles.h"
+#include "geometry/KRVRectGeometry.h"
+#include "geometry/KRVTransformHelpers.h"
 #include "resources/KRVPartItem.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
+#include "shapes/KRVRectangle.h"
 #include "support/PointExpectations.h"
 
 #include <numbers>
@@ -277,6 +281,79 @@ TEST(SxfAnnotationExport, PlacementsOfGroupsAndParts)
         inItem->archivePartToSXFStruct(nested, *d.general);
         EXPECT_EQ(std::vector<double>({nested.x, nested.y}), std::vector<double>({10, 20}));
     });
+}
+
+// A file's placement scales a figure by positive ratios only. Both ratios negative are a half
+// turn, written as one; one negative is a mirror: the figure goes unmirrored over the place its
+// mirror image covers, and the write counts it for the save's answer.
+TEST(SxfAnnotationExport, AMirroredPartGoesUnmirroredOverItsPlaceAndIsCounted)
+{
+    const struct {
+        const char* name;
+        float ratioX, ratioY;
+        long counted;
+    } rows[] = {
+        {"not mirrored", 0.5f, 2, 0},
+        {"both ratios negative", -0.5f, -2, 0},
+        {"mirrored across its height", -0.5f, 2, 1},
+        {"mirrored across its length", 0.5f, -2, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExportDocument d;
+        auto item = std::make_shared<KRVPartItem>();
+        item->setPartName(QStringLiteral("hinge"));
+        auto leaf = std::make_shared<KRVRectangle>();
+        leaf->setRectangle({{4, 6, 0}, {10, 5}});
+        leaf->setPartItemParent(item);
+        item->setShapes({leaf});
+        leaf->makeRealBounds();
+        auto part = std::make_shared<KRVPart>();
+        part->setPartItem(item);
+        {
+            const pf::UndoRegistrationPause pause(&d.undo());
+            part->setPosition_x(10);
+            part->setPosition_y(20);
+            part->setAngle(30);
+            part->setRatio_x(row.ratioX);
+            part->setRatio_y(row.ratioY);
+        }
+        d.add(part);
+
+        inWrite(d, [&](SXF_IO_Main& main) {
+            const KRVSize offset = part->sxfExportOffset(*d.general);
+            const auto p = std::get<Sfigloc_StructDF>(KRVShape::archiveShape(*part, main)->record);
+            EXPECT_GT(p.ratio_x, 0);
+            EXPECT_GT(p.ratio_y, 0);
+            // Where the file puts the figure's corners: P + R(a)(S(I)).
+            const double a = p.angle * std::numbers::pi / 180;
+            std::vector<KRVPoint> corners;
+            for (const KRVPoint corner : {KRVMakePoint(4, 6), KRVMakePoint(14, 6),
+                                          KRVMakePoint(4, 11), KRVMakePoint(14, 11)}) {
+                const double x = corner.x * p.ratio_x, y = corner.y * p.ratio_y;
+                corners.push_back({p.x - offset.width + x * std::cos(a) - y * std::sin(a),
+                                   p.y - offset.height + x * std::sin(a) + y * std::cos(a), 0});
+            }
+            const KRVRect placed = KRVBoundsOfPoints(corners.data(), 4);
+            const KRVRect& covered = part->realBounds();
+            expectPoint(placed.origin, covered.origin, 1e-9);
+            EXPECT_NEAR(placed.size.width, covered.size.width, 1e-9);
+            EXPECT_NEAR(placed.size.height, covered.size.height, 1e-9);
+            if (!row.counted) {
+                // The very placement: each corner where the part puts it.
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const KRVPoint q = corners[i];
+                    const KRVPoint want = KRVTransformPoint(
+                        part->regularTransform(), {i % 2 ? 14.0 : 4.0, i < 2 ? 6.0 : 11.0, 0});
+                    expectPoint(q, want, 1e-9);
+                }
+            }
+            EXPECT_EQ(d.general->sxfExportLosses().mirroredParts, row.counted);
+        });
+        EXPECT_EQ(SXFDescribeLosses(d.general->sxfExportLosses())
+                      .contains(QStringLiteral("mirrored part written unmirrored")),
+                  row.counted > 0);
+    }
 }
 
 // A text area reaches the file as the figure of its frame and one text a line, each set in the

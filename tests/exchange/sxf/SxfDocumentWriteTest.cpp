@@ -14,6 +14,7 @@
 #include "exchange/sxf/export/SXFDocumentWriter.h"
 #include "exchange/sxf/lib/Reader.h"
 #include "platform/Alert.h"
+#include "platform/CP932.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVLayoutSectionItem.h"
 #include "resources/KRVSectionItem.h"
@@ -156,13 +157,35 @@ TEST(SxfDocumentWrite, GroupsKeepFreeNamesAndTheOthersSkipNamesInUse)
     const std::string path = folder.filePath(QStringLiteral("d.sfc")).toStdString();
     const auto error = d.write(path, sxf::Form::SFC);
     ASSERT_FALSE(error) << error->text();
-    std::vector<QString> names;
+    // The names are the file's: the groups keep their own.
+    std::vector<QString> kept;
     for (const auto& group : groups)
-        names.push_back(group->groupName());
-    // The one named like the section, and the unnamed, get new names past "group-0".
-    EXPECT_EQ(names,
-              std::vector<QString>({QStringLiteral("group-1"), attribute, QStringLiteral("group-0"),
-                                    QStringLiteral("group-2"), QStringLiteral("group-3")}));
+        kept.push_back(group->groupName());
+    EXPECT_EQ(kept, std::vector<QString>({QString(), attribute, QStringLiteral("group-0"),
+                                          QStringLiteral("S1"), QString()}));
+
+    sxf::Reader reader;
+    sxf::Header header;
+    ASSERT_FALSE(reader.open(path, sxf::Form::SFC, header));
+    const std::vector<Assembly> figures = assembliesOf(reader, sxf::AssemblyType::Figure);
+    const auto decoded = [](const std::string& name) {
+        return pf::fromCP932(QByteArrayView(name.data(), qsizetype(name.size())));
+    };
+    std::vector<QString> written, placed;
+    for (const Assembly& figure : figures)
+        written.push_back(decoded(figure.name));
+    ASSERT_FALSE(figures.empty());
+    for (const sxf::Feature& feature : figures.back().features)
+        placed.push_back(decoded(std::get<Sfigloc_StructDF>(feature.record).name));
+    // The one named like the section, and the unnamed, get new names past "group-0"; the
+    // section's figure places them under those names.
+    const std::vector<QString> groupFigures{QStringLiteral("group-1"), attribute,
+                                            QStringLiteral("group-0"), QStringLiteral("group-2"),
+                                            QStringLiteral("group-3")};
+    std::vector<QString> withSection = groupFigures;
+    withSection.push_back(QStringLiteral("S1"));
+    EXPECT_EQ(written, withSection);
+    EXPECT_EQ(placed, groupFigures);
 }
 
 TEST(SxfDocumentWrite, AFailedOpenIsAnsweredAndLeavesNoFile)

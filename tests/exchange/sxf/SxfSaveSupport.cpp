@@ -58,7 +58,13 @@ QString save(const std::shared_ptr<KRVGeneralManager>& general, const QTemporary
 {
     const QString path = folder.filePath(form == sxf::Form::SFC ? QStringLiteral("saved.sfc")
                                                                 : QStringLiteral("saved.p21"));
-    const auto failure = SXFWriteFile(path.toStdString(), form, {"me", "us", "tool", "1"}, general);
+    // The header the save's palette proposes: the drawing's own author and organization.
+    const std::shared_ptr<KRVDocument> document = general->document();
+    const QString author = document ? document->fileAuthor().value_or("me") : "me";
+    const QString organization = document ? document->fileOrganization().value_or("us") : "us";
+    const auto failure =
+        SXFWriteFile(path.toStdString(), form,
+                     {author.toStdString(), organization.toStdString(), "tool", "1"}, general);
     EXPECT_FALSE(failure) << failure->text();
     return path;
 }

@@ -51,7 +51,8 @@ struct NewDrawing {
     void addShape(const std::shared_ptr<KRVShape>& shape, std::shared_ptr<KRVLayerItem> layer);
 };
 
-// The drawing written as "saved.sfc" or "saved.p21" in the folder; the path.
+// The drawing written as "saved.sfc" or "saved.p21" in the folder, with its own author and
+// organization in the header; the path.
 QString save(const std::shared_ptr<KRVGeneralManager>& general, const QTemporaryDir& folder,
              sxf::Form form = sxf::Form::SFC);
 

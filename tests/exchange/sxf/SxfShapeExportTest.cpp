@@ -523,8 +523,8 @@ TEST(SxfShapeExport, FilledShapesTraceTheirNumberedCurves)
     EXPECT_FALSE(outlined->compositeCurveIndexSet());
 
     ASSERT_EQ(written.curves.size(), 5u);
-    for (const auto& [curve, elements] : written.curves)
-        EXPECT_EQ(elements.size(), 1u) << "one piece per curve";
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(written.curves[i].second.size(), 1u) << "one piece per curve of lines";
     const auto& [rectangleCurve, rectangleElements] = written.curves[0];
     EXPECT_EQ(rectangleCurve.flag, 1);
     EXPECT_EQ(as<Polyline_StructDF>(rectangleElements[0]).point_count, 5);
@@ -539,8 +539,18 @@ TEST(SxfShapeExport, FilledShapesTraceTheirNumberedCurves)
     const auto& [circleCurve, circleElements] = written.curves[4];
     EXPECT_EQ(circleCurve.color, 1) << "no stroke colour writes black";
     EXPECT_EQ(circleCurve.flag, 0);
-    EXPECT_EQ(circleElements[0].name, "SPLINE");
-    EXPECT_EQ(as<Spline_StructDF>(circleElements[0]).point_count, 13);
+    // A composite curve holds no circle, and an arc of the whole round has its ends on each
+    // other: the circle goes as its two halves.
+    ASSERT_EQ(circleElements.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(circleElements[i].name, "ARC");
+        const auto& half = std::get<Arc_StructDF>(circleElements[i].record);
+        EXPECT_EQ(std::vector<double>({half.center_x, half.center_y, half.radius, half.start_angle,
+                                       half.end_angle}),
+                  std::vector<double>({60, 10, 10, 180.0 * double(i), 180.0 * double(i + 1)}));
+        EXPECT_EQ(half.direction, 0);
+    }
 
     ASSERT_EQ(written.features.size(), 4u);
     const auto& holes = as<Fill_area_style_colour_StructDF>(written.features[1]);
@@ -557,9 +567,10 @@ TEST(SxfShapeExport, FilledShapesTraceTheirNumberedCurves)
     for (std::size_t i = 0; i < read.curves.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(read.curves[i].first, written.curves[i].first);
-        ASSERT_EQ(read.curves[i].second.size(), 1u);
-        EXPECT_TRUE(
-            sameRecord(read.curves[i].second[0].record, written.curves[i].second[0].record));
+        ASSERT_EQ(read.curves[i].second.size(), written.curves[i].second.size());
+        for (std::size_t k = 0; k < read.curves[i].second.size(); ++k)
+            EXPECT_TRUE(
+                sameRecord(read.curves[i].second[k].record, written.curves[i].second[k].record));
     }
     ASSERT_EQ(read.features.size(), written.features.size());
     for (std::size_t i = 0; i < read.features.size(); ++i)
@@ -720,7 +731,9 @@ TEST(SxfShapeExport, WhatTheFileCannotHoldIsLeftOutAndCounted)
     expected.shadows = 1;
     expected.transparentColours = 1;
     expected.images = 1;
-    expected.fillsLeftOut = 1;
+    expected.rectangles = 1;
+    // The marker never draws its fill: nothing of the drawing is lost with it.
+    expected.fillsLeftOut = 0;
     const SXFExportLosses& counted = d.general->sxfExportLosses();
     EXPECT_EQ(counted, expected);
     EXPECT_EQ(counted.nonFiniteShapes, 2);
@@ -754,6 +767,46 @@ TEST(SxfShapeExport, ALineOfOnePointIsLeftOutAndTheRestOfTheFileWritten)
     }
 }
 
+// The fault: a filled shape whose outline could no longer be written kept the curve number an
+// earlier save gave it, and the next save filled another shape's outline in its place.
+TEST(SxfShapeExport, AnOutlineThatCannotBeWrittenFillsNothingInALaterSave)
+{
+    ExportDocument d;
+    const auto shrinking = d.add(polygon({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true));
+    d.add(polygon({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true));
+    for (const auto& shape : d.section->shapes()) {
+        const pf::UndoRegistrationPause pause(&d.undo());
+        shape->setFillColor(pf::Color::redColor());
+    }
+    const auto fills = [&](const std::string& path) {
+        sxf::Reader reader;
+        sxf::Header header;
+        EXPECT_FALSE(reader.open(path, sxf::Form::SFC, header));
+        long count = 0;
+        for (const sxf::AssemblyType type : {sxf::AssemblyType::Figure, sxf::AssemblyType::Sheet})
+            for (auto assembly = reader.readAssembly(type); assembly.record;
+                 assembly = reader.readAssembly(type))
+                for (auto next = reader.readNextFeature(); next.record;
+                     next = reader.readNextFeature())
+                    count += std::holds_alternative<Fill_area_style_colour_StructDF>(
+                        next.record->record);
+        return count;
+    };
+    QTemporaryDir folder;
+    const std::string first = folder.filePath(QStringLiteral("first.sfc")).toStdString();
+    ASSERT_FALSE(SXFWriteFile(first, sxf::Form::SFC, {"me", "us", "tool", "1"}, d.general));
+    EXPECT_EQ(fills(first), 2);
+
+    {
+        const pf::UndoRegistrationPause pause(&d.undo());
+        shrinking->setOutLine(ring({{0, 0, 0}}, true));
+    }
+    const std::string second = folder.filePath(QStringLiteral("second.sfc")).toStdString();
+    ASSERT_FALSE(SXFWriteFile(second, sxf::Form::SFC, {"me", "us", "tool", "1"}, d.general));
+    EXPECT_EQ(d.general->sxfExportLosses().shortSplines, 1);
+    EXPECT_EQ(fills(second), 1);
+}
+
 // The fault: the alert after a save said "1 holes". Each line agrees with its number.
 TEST(SxfShapeExport, TheLossesReadAsSentencesWithTheNumberInAgreement)
 {
@@ -763,8 +816,7 @@ TEST(SxfShapeExport, TheLossesReadAsSentencesWithTheNumberInAgreement)
     losses.shadows = 2;
     losses.images = 1;
     losses.cutTexts = 3;
-    EXPECT_EQ(
-        SXFDescribeLosses(losses),
-        QStringLiteral("1 image left out\n2 shadows left out\n"
-                       "1 fill of a shape without an outline left out\n3 texts too long, cut"));
+    EXPECT_EQ(SXFDescribeLosses(losses),
+              QStringLiteral("1 image left out\n2 shadows left out\n"
+                             "1 text background left out\n3 texts too long, cut"));
 }

@@ -172,13 +172,65 @@ TEST_F(ValueSheet, PlaceholderLettersShowTheNewValueAfterOkAlsoInAGroup)
     EXPECT_EQ(group->realBounds(), member->realBounds());
 }
 
-// A number field refusing its text keeps the sheet open and writes nothing.
+// Regression: typed into the number fields, "KC-012" was stored and shown as -12 and "1:10,
+// joint 1:2" as "110,12": the fields dropped the keys they took for no part of a number.
+TEST_F(ValueSheet, TheDrawingNumberAndScaleKeepWhatIsTyped)
+{
+    struct Row {
+        const char* name;
+        QString key;
+        QString typed;
+        QVariant stored;
+    };
+    const Row rows[] = {
+        {"a drawing number of letters and digits", KRVDraughtingNumberKey, QStringLiteral("KC-012"),
+         QStringLiteral("KC-012")},
+        {"a scale of two ratios", KRVDrawingScaleKey, QStringLiteral("1:10, joint 1:2"),
+         QStringLiteral("1:10, joint 1:2")},
+        {"a whole number stays a number", KRVDraughtingNumberKey, QStringLiteral("-12"),
+         qint64(-12)},
+        {"leading zeros stay", KRVDraughtingNumberKey, QStringLiteral("012"),
+         QStringLiteral("012")},
+        {"a number past the integers stays text", KRVDrawingScaleKey,
+         QStringLiteral("99999999999999999999"), QStringLiteral("99999999999999999999")},
+    };
+    QDialog& window = editor.window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto letter = std::make_shared<KRVLetter>();
+    letter->setLayerItem(nameLetter->layerItem());
+    letter->setSectionItem(section);
+    {
+        const pf::UndoRegistrationPause pause(&undo());
+        letter->setLine(QStringLiteral("$$D_Num"));
+    }
+    section->addShapes({letter});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        open();
+        QLineEdit& field = *editor.fieldForKey(row.key);
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, row.typed);
+        EXPECT_EQ(field.text(), row.typed);
+        editor.buttonAction(true);
+        ASSERT_EQ(endCode, 1);
+        EXPECT_EQ(stored(row.key), row.stored);
+        if (row.key == KRVDraughtingNumberKey)
+            EXPECT_EQ(letter->reference(), row.typed);
+        open();
+        EXPECT_EQ(editor.fieldForKey(row.key)->text(), row.typed) << "shown again";
+        editor.buttonAction(false);
+    }
+}
+
+// The number of drawings refusing its text keeps the sheet open and writes nothing.
 TEST_F(ValueSheet, ARefusedFieldKeepsTheSheetOpen)
 {
     QDialog& window = editor.window();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QLineEdit& number = *editor.fieldForKey(KRVDraughtingNumberKey);
+    QLineEdit& number = *editor.fieldForKey(KRVDraughtingNumberTotalKey);
     number.setFocus();
     ASSERT_TRUE(number.hasFocus());
     number.setText(QStringLiteral("-"));
@@ -186,7 +238,13 @@ TEST_F(ValueSheet, ARefusedFieldKeepsTheSheetOpen)
     EXPECT_TRUE(editor.isSheetRunning());
     EXPECT_EQ(endCode, 0);
     EXPECT_EQ(document->changeCount(), 0);
-    editor.buttonAction(false);
+
+    // Digits typed in its place are taken as the count.
+    number.clear();
+    QTest::keyClicks(&number, QStringLiteral("12"));
+    editor.buttonAction(true);
+    EXPECT_EQ(endCode, 1);
+    EXPECT_EQ(stored(KRVDraughtingNumberTotalKey), QVariant(qint64(12)));
 }
 
 } // namespace

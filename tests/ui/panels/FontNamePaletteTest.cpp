@@ -37,7 +37,7 @@ struct PaletteAnswer {
     }
 };
 
-// The mapping of a write: two fonts, each with the default Windows name.
+// The mapping of a write: two fonts, each proposed under its own name.
 void addWriteMapping(KRVFontManager& fonts)
 {
     fonts.addMacFontName("Osaka");
@@ -120,7 +120,7 @@ TEST(FontNamePalettes, EachPaletteEditsItsOwnColumnOnly)
         QAbstractItemModel* model = palette.table().model();
         ASSERT_EQ(model->rowCount(), 2);
         EXPECT_EQ(model->index(1, 0).data().toString(), "Hiragino");
-        EXPECT_EQ(model->index(1, 1).data().toString(), QStringLiteral("ＭＳ 明朝"));
+        EXPECT_EQ(model->index(1, 1).data().toString(), "Hiragino");
         EXPECT_TRUE(model->flags(model->index(0, row.editable)) & Qt::ItemIsEditable);
         EXPECT_FALSE(model->flags(model->index(0, 1 - row.editable)) & Qt::ItemIsEditable);
         EXPECT_FALSE(model->setData(model->index(0, 1 - row.editable), "x", Qt::EditRole));
@@ -149,7 +149,7 @@ TEST(FontNamePalettes, WindowsNameEditorOffersFourNamesAndKeepsATypedOne)
     EXPECT_EQ(offered, KRVWindowsFontNamePopUpButtonCell::fontMenu());
     EXPECT_EQ(offered.size(), 4);
     delegate->setEditorData(box, cell);
-    EXPECT_EQ(box->currentText(), QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(box->currentText(), "Osaka") << "a name the menu does not offer is shown as typed";
 
     box->setEditText("Meiryo");
     delegate->setModelData(box, table.model(), cell);

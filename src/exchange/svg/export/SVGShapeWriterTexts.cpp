@@ -184,9 +184,9 @@ bool SVGShapeWriter::writeDimension(KRVDimension& dimension)
     style = 0;
     if (const std::optional<pf::BezierPath> arrow = dimension.arrow2pathWithCode(style, factor))
         writePathLine(*arrow, page, arrowAttributes(dimension, style));
-    // A free text without a place is not drawn, and not written either.
+    // A text switched off, or free without a place, is not drawn, and not written either.
     const QString text = dimension.currentString();
-    if (!text.isEmpty() && dimension.hasStringPlace()) {
+    if (!text.isEmpty() && dimension.showsString()) {
         NSPoint unused;
         double angle = 0;
         dimension.transformPoint(unused, angle);

@@ -1,10 +1,12 @@
 #include "exchange/sxf/export/SXFDocumentWriter.h"
 
+#include "exchange/sxf/KRVSxfDrawingAttribute.h"
 #include "exchange/sxf/KRVSxfPlacements.h"
 #include "exchange/sxf/SXF_IO_Main.h"
 #include "exchange/sxf/export/SXFExportLosses.h"
 #include "exchange/sxf/export/SXFFigureWriter.h"
 #include "exchange/sxf/export/SXFNames.h"
+#include "exchange/sxf/export/SXFUnkeptValues.h"
 #include "platform/CP932.h"
 #include "platform/IndexSet.h"
 #include "resources/KRVColorManager.h"
@@ -342,6 +344,11 @@ std::optional<sxf::Error> docWriteWriteSections(const std::shared_ptr<KRVGeneral
         }
         if (auto error = figures.writeShapes(layout->shapes()))
             return error;
+        if (const std::optional<Attribute_StructDF> attribute =
+                SXFDrawingAttribute(*run, run->sxfExportLosses())) {
+            if (auto error = writer.writeFeature("ATTRIBUTE", *attribute))
+                return error;
+        }
     }
     return std::nullopt;
 }
@@ -364,6 +371,7 @@ std::optional<sxf::Error> SXFWriteDocument(SXF_IO_Main& main, sxf::Writer& write
     general.clearUsedItemsDictionary();
     general.usedItemsDictionaryOfShapes();
     docWriteListEveryLayer(general);
+    SXFCountUnkeptLayerValues(general, general.sxfExportLosses());
     const QVariantMap used = general.usedItemsDictionary();
 
     if (auto error = docWriteWriteTables(main, writer, used))
@@ -385,7 +393,10 @@ std::optional<sxf::Error> SXFWriteFile(const std::string& path, sxf::Form form,
     if (general)
         general->sxfExportLosses() = {};
     SXF_IO_Main main(SXFWriteDocument);
-    return main.sxf_io_mainOnPath(path, header.author, header.organization, header.translator,
-                                  header.version, 0.001, 0.001, SXF_IO_Main::writeFlag, int(form),
-                                  general);
+    std::optional<sxf::Error> failure = main.sxf_io_mainOnPath(
+        path, header.author, header.organization, header.translator, header.version, 0.001, 0.001,
+        SXF_IO_Main::writeFlag, int(form), general);
+    if (!failure && general)
+        SXFCountUnkeptHeaderValues(*general, header, general->sxfExportLosses());
+    return failure;
 }

@@ -16,8 +16,8 @@ class Writer;
 // The write direction of an SXF run: the general manager's tables (every layer, the colours,
 // line types, line widths and fonts used), then its composite curves, groups, part items and
 // sections as assemblies with the features of their shapes (SXFFigureWriter names them and
-// orders them). The first call the library refuses ends the write with its error, and the
-// file is then not written at all.
+// orders them), the sheet with the document's drawing attribute. The first call the library
+// refuses ends the write with its error, and the file is then not written at all.
 std::optional<sxf::Error> SXFWriteDocument(SXF_IO_Main& main, sxf::Writer& writer);
 
 // A whole write of the document's general manager to path in the form: the header texts go

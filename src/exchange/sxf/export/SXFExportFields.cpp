@@ -47,6 +47,15 @@ int SXFLineWidthCode(KRVGeneralManager& general, const KRVLineWidthItem* item)
     return widths ? int(widths->sxfUsedCodeOfLineWidthItem(item, &general)) : 1;
 }
 
+int SXFTextDirection(unsigned long stringDirect, SXFExportLosses& losses)
+{
+    if (stringDirect == 1)
+        return 1;
+    if (stringDirect != 2)
+        ++losses.textDirections;
+    return 2;
+}
+
 int SXFLayerField(long layerIndex)
 {
     return layerIndex == KRVNotFound ? -1 : int(layerIndex);
@@ -70,6 +79,30 @@ void SXFCopyText(QStringView text, char (&field)[SXFTextFieldSize], SXFExportLos
     if (copy.replaced > 0)
         ++losses.replacedTexts;
     SXFAddUnencodableCharacters(losses.unencodableCharacters, copy.unencodable);
+}
+
+std::vector<sxf::Feature> SXFSectorElements(KRVPoint centre, KRVPoint start, KRVPoint end,
+                                            sxf::Feature arc, const Ccurve_Org_StructDF& curve)
+{
+    const auto side = [&](KRVPoint from, KRVPoint to) {
+        Polyline_StructDF record{};
+        SXFSetElementHead(record, curve);
+        SXFAppendPoint(record.xs, record.ys, from, {});
+        SXFAppendPoint(record.xs, record.ys, to, {});
+        record.point_count = 2;
+        return sxf::Feature{"POLYLINE", std::move(record)};
+    };
+    std::visit(
+        [&](auto& r) {
+            if constexpr (requires { r.line_width; })
+                SXFSetElementHead(r, curve);
+        },
+        arc.record);
+    std::vector<sxf::Feature> elements;
+    elements.push_back(side(centre, start));
+    elements.push_back(std::move(arc));
+    elements.push_back(side(end, centre));
+    return elements;
 }
 
 void SXFFillSplineFromPath(Spline_StructDF& record, const pf::BezierPath& path, KRVSize offset)

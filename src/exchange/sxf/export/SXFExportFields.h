@@ -37,6 +37,11 @@ int SXFLineWidthCode(KRVGeneralManager& general, const KRVLineWidthItem* item);
 // (from 1). A text without a font name goes in the default font, as a read gives it.
 int SXFFontCode(KRVGeneralManager& general, const QString& macFontName);
 
+// A text's direction as the file gives it: 1 horizontal, 2 vertical. Every direction but 1
+// draws as a vertical column: 0 and 3, which a file has no code for that reads the same,
+// go as 2 and are counted.
+int SXFTextDirection(unsigned long stringDirect, SXFExportLosses& losses);
+
 // A layer code for the record's int field: KRVNotFound (a layer the used-items pass did not
 // list) as -1.
 int SXFLayerField(long layerIndex);
@@ -69,6 +74,12 @@ inline void SXFAppendPoint(std::vector<double>& xs, std::vector<double>& ys, KRV
     xs.push_back(p.x + offset.width);
     ys.push_back(p.y + offset.height);
 }
+
+// The elements of the composite curve that bounds a filled arc: the side from the centre to the
+// arc's start point, the arc (its head made the curve's), the side from its end point back to
+// the centre. The points are in the file's coordinates, as the arc's record gives them.
+std::vector<sxf::Feature> SXFSectorElements(KRVPoint centre, KRVPoint start, KRVPoint end,
+                                            sxf::Feature arc, const Ccurve_Org_StructDF& curve);
 
 // A path as a spline's control polygon: the point of every move and the three points of every
 // curve, in order, moved by the offset; lines and closes add nothing. open_close 0; the head

@@ -12,8 +12,24 @@ struct SXFExportLosses {
     long gradientColours = 0;    // a gradient written as its first colour
     long transparentColours = 0; // a stroke or fill written opaque
     long shadows = 0;            // written without their shadow
+    long mirroredParts = 0;      // placed unmirrored over the same place
     long extraHatchParts = 0;    // hatch parts past the fourth, left out
-    long fillsLeftOut = 0;       // fills and hatches of shapes without an outline to bound them
+    long fillsLeftOut = 0;       // backgrounds of texts: the file has no area behind a text
+    long textDirections = 0;     // texts of direction 0 or 3, written as vertical (2)
+    long rectangles = 0;         // written as closed polylines
+    long filledArcs = 0;         // written as the area of the sector and the arc over it
+    long textAreas = 0;          // written as groups of one-line texts
+    long groupModes = 0;         // groups drawn clipped, masked or blended, written plain
+    long textExpansions = 0;     // texts widened or narrowed, written by their width alone
+    long numberFormats = 0;      // dimensions, written with their texts but not their formats
+    long leaderArrows = 0;       // leader notes and balloons with an arrowhead turned or hidden
+    long markerWidths = 0;       // markers of a line width other than the list's first
+    long layerAttributes = 0;    // layers: only their names and whether shown are written
+
+    // Document values the file has no place for (their names, each once); the title-block
+    // values go into the file's drawing attribute.
+    long documentValues = 0;
+    QString unkeptDocumentValues;
 
     // Not writable: the shape is left out of the file.
     long nonFiniteShapes = 0; // a coordinate or size that is no finite number
@@ -32,13 +48,7 @@ struct SXFExportLosses {
     long replacedNames = 0;
     QString unencodableNameCharacters;
 
-    bool isEmpty() const
-    {
-        return images == 0 && roundedCorners == 0 && gradientColours == 0 &&
-               transparentColours == 0 && shadows == 0 && extraHatchParts == 0 &&
-               fillsLeftOut == 0 && nonFiniteShapes == 0 && shortSplines == 0 &&
-               emptyLeaders == 0 && cutTexts == 0 && replacedTexts == 0 && replacedNames == 0;
-    }
+    bool isEmpty() const { return *this == SXFExportLosses{}; }
 
     bool operator==(const SXFExportLosses&) const = default;
 };

@@ -84,9 +84,9 @@ void SXFFigureWriter::nameFigures()
             }
         }
     }
-    std::vector<KRVGroup*> unnamed;
+    std::vector<const KRVGroup*> unnamed;
     for (const std::shared_ptr<KRVShape>& shape : SXFUsedShapes(used, "KRVGroupArray")) {
-        auto* group = dynamic_cast<KRVGroup*>(shape.get());
+        const auto* group = dynamic_cast<const KRVGroup*>(shape.get());
         if (!group)
             continue;
         const QString& name = group->groupName();
@@ -98,8 +98,8 @@ void SXFFigureWriter::nameFigures()
         }
     }
     n = 0;
-    for (KRVGroup* group : unnamed)
-        group->setGroupName(newName("group-%1", n, names));
+    for (const KRVGroup* group : unnamed)
+        m_main.setGroupFigureName(*group, newName("group-%1", n, names));
 }
 
 QString SXFFigureWriter::sectionFigureName(const KRVSectionItem& section) const
@@ -135,7 +135,7 @@ std::optional<sxf::Error> SXFFigureWriter::writeGroup(const KRVGroup& group)
         return std::nullopt;
     if (auto error = writePlacedBy(group.children()))
         return error;
-    return writeFigure(group.groupName(), 3, group.children());
+    return writeFigure(m_main.groupFigureName(group), 3, group.children());
 }
 
 std::optional<sxf::Error> SXFFigureWriter::writePartItem(const QString& name)

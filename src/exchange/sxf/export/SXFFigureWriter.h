@@ -35,9 +35,9 @@ public:
     // earlier one is; an empty one goes under "part-n". A section keeps its name unless it is
     // empty or written as a part item's or an earlier section's, and then goes under
     // "section-n". A group keeps a name no other figure is written as; every other group is
-    // named "group-n" (set on the group). n counts each kind's new names from 0, skipping names
-    // in use. The names kept are counted among the write's losses where the file cannot hold
-    // them.
+    // named "group-n" in the file (the run keeps it: the group keeps its own). n counts each kind's
+    // new names from 0, skipping names in use. The names kept are counted among the write's losses
+    // where the file cannot hold them.
     void nameFigures();
     // The name a section's figure goes under; its own name before nameFigures.
     QString sectionFigureName(const KRVSectionItem& section) const;

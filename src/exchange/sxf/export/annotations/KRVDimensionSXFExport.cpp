@@ -104,7 +104,7 @@ template <class Record> void sxfDimensionLine(Record& r, KRVPoint start, KRVPoin
 // the line.
 template <class Record>
 void sxfTextPlace(Record& r, KRVDimension& shape, KRVPoint origin, double angle, int basePoint,
-                  KRVSize offset)
+                  KRVSize offset, SXFExportLosses& losses)
 {
     r.text_x = origin.x + offset.width;
     r.text_y = origin.y + offset.height;
@@ -117,14 +117,15 @@ void sxfTextPlace(Record& r, KRVDimension& shape, KRVPoint origin, double angle,
     r.angle = angle;
     r.slant = shape.stringSlant() * 180 / std::numbers::pi;
     r.base_point = basePoint;
-    r.direction = int(shape.stringDirect());
+    r.direction = SXFTextDirection(shape.stringDirect(), losses);
 }
 
 // Where the text stands: the free origin at the angle the sheet turns it by (a balloon turns
 // its free text by minus its angle), or the one that shows a following text where it is. A
 // free text never placed is not drawn: it stands where it would along its line, never at the
 // far point that marks no place.
-template <class Record> void sxfPlacedText(Record& r, KRVDimension& shape, KRVSize offset)
+template <class Record>
+void sxfPlacedText(Record& r, KRVDimension& shape, KRVSize offset, SXFExportLosses& losses)
 {
     KRVPoint origin = shape.numOrigin();
     double angle = shape.stringAngle();
@@ -138,7 +139,7 @@ template <class Record> void sxfPlacedText(Record& r, KRVDimension& shape, KRVSi
         origin = shape.followingTextOrigin(angle);
     }
     sxfTextPlace(r, shape, origin, KRVNormalizeAngle(angle),
-                 following ? 1 : int(shape.stringPlacement()), offset);
+                 following ? 1 : int(shape.stringPlacement()), offset, losses);
 }
 
 // A leader's points, moved by the offset, and their count. A leader is a line of two points at
@@ -154,10 +155,10 @@ void sxfLeaderPoints(Record& r, const std::vector<KRVPoint>& points, KRVSize off
     r.point_count = int(r.xs.size());
 }
 
-// Whether the text is shown: only one the drawing shows, which a text without a place is not.
+// Whether the text is shown: only one the drawing shows.
 bool sxfShowsText(const KRVDimension& shape)
 {
-    return shape.isDisplayString() && shape.hasStringPlace();
+    return shape.showsString();
 }
 
 // The text block of the four dimensions.
@@ -168,7 +169,7 @@ void sxfDimensionText(Record& r, KRVDimension& shape, KRVGeneralManager& general
     r.font = SXFFontCode(general, shape.fontName());
     SXFCopyText(shape.isNumberString() ? shape.numberString() : shape.dimensionString(), r.text,
                 general.sxfExportLosses());
-    sxfPlacedText(r, shape, shape.sxfExportOffset(general));
+    sxfPlacedText(r, shape, shape.sxfExportOffset(general), general.sxfExportLosses());
 }
 
 } // namespace
@@ -302,7 +303,7 @@ void KRVLeaderNote::archiveLeaderNoteToSXFStruct(Label_StructDF& record, KRVGene
     record.font = hasNoText() ? -1 : SXFFontCode(general, fontName());
     SXFCopyText(numberString(), record.text, general.sxfExportLosses());
     if (sxfShowsText(*this) && !numberString().isEmpty()) {
-        sxfPlacedText(record, *this, offset);
+        sxfPlacedText(record, *this, offset, general.sxfExportLosses());
         return;
     }
     // A note without a shown text still fills the fields, with values readers accept.
@@ -347,9 +348,10 @@ void KRVBalloon::archiveBalloonToSXFStruct(Balloon_StructDF& record, KRVGeneralM
     // placement, never turned, whatever angle a drag of the centre left stored; so does a free
     // text never placed, which is not shown.
     if (!isFollowingLine() && hasStringPlace())
-        sxfPlacedText(record, *this, offset);
+        sxfPlacedText(record, *this, offset, general.sxfExportLosses());
     else
-        sxfTextPlace(record, *this, centre, 0, int(stringPlacement()), offset);
+        sxfTextPlace(record, *this, centre, 0, int(stringPlacement()), offset,
+                     general.sxfExportLosses());
 }
 
 void KRVLeaderNoteStyle::archiveLeaderNoteStyleToSXFStruct(Label_StructDF& record,

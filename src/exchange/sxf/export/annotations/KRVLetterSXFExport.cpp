@@ -22,5 +22,5 @@ void KRVLetter::archiveLetterToSXFStruct(Text_StructDF& record, KRVGeneralManage
     record.angle = stringAngle();
     record.slant = stringSlant() * 180 / std::numbers::pi;
     record.base_point = int(stringPlacement());
-    record.direction = int(stringDirect());
+    record.direction = SXFTextDirection(stringDirect(), general.sxfExportLosses());
 }

@@ -1,6 +1,7 @@
 #include "shapes/KRVArc.h"
 
 #include "exchange/sxf/export/SXFExportFields.h"
+#include "geometry/KRVAngles.h"
 
 void KRVArc::archiveArcToSXFStruct(Arc_StructDF& record, KRVGeneralManager& general) const
 {
@@ -15,14 +16,28 @@ void KRVArc::archiveArcToSXFStruct(Arc_StructDF& record, KRVGeneralManager& gene
     record.end_angle = endAngle();
 }
 
-std::optional<sxf::Feature> KRVArc::compositeCurveElement(long count, KRVGeneralManager& general)
+// Filled, an arc is the sector: the curve that bounds it runs along both sides, which the arc
+// does not draw, so it is not drawn itself; the arc is written on its own over the area.
+bool KRVArc::archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                                   long count) const
 {
     if (count != -1)
-        return std::nullopt;
-    Spline_StructDF record{};
-    SXFFillSplineFromPath(record, strokePath(), sxfExportOffset(general));
+        return false;
+    SXFFillCurveRecord(record, general, strokeColor(), dashItem().get(), lineWidthItem().get(),
+                       false);
+    return true;
+}
+
+std::vector<sxf::Feature> KRVArc::compositeCurveElements(long count, KRVGeneralManager& general)
+{
     Ccurve_Org_StructDF curve{};
-    archiveCompositeCurve(curve, general, -1);
-    SXFSetElementHead(record, curve);
-    return sxf::Feature{"SPLINE", std::move(record)};
+    if (!archiveCompositeCurve(curve, general, count))
+        return {};
+    Arc_StructDF record{};
+    archiveArcToSXFStruct(record, general);
+    const KRVPoint centre{record.center_x, record.center_y, 0};
+    return SXFSectorElements(centre,
+                             KRVPointAtDistanceAndAngle(record.radius, record.start_angle, centre),
+                             KRVPointAtDistanceAndAngle(record.radius, record.end_angle, centre),
+                             sxf::Feature{"ARC", record}, curve);
 }

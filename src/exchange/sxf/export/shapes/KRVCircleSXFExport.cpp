@@ -25,18 +25,39 @@ void KRVCircle::archiveEllipseToSXFStruct(Ellipse_StructDF& record,
     record.rotation_angle = rotationAngle();
 }
 
-// An ellipse arc takes this too: its outline at ratio 1 is what the curve traces.
-std::optional<sxf::Feature> KRVCircle::compositeCurveElement(long count, KRVGeneralManager& general)
+// A circle or an ellipse traces its round with the file's own arcs: a composite curve holds no
+// circle or ellipse, and one arc from 0 to 360 degrees has its ends on each other, so two halves,
+// counter-clockwise from 0 degrees. A reader takes them back as the shape they trace.
+std::vector<sxf::Feature> KRVCircle::compositeCurveElements(long count, KRVGeneralManager& general)
 {
-    if (count != -1)
-        return std::nullopt;
-    const std::optional<pf::BezierPath> path = bezierPathWithRatio(1.0f);
-    if (!path)
-        return std::nullopt;
-    Spline_StructDF record{};
-    SXFFillSplineFromPath(record, *path, sxfExportOffset(general));
     Ccurve_Org_StructDF curve{};
-    archiveCompositeCurve(curve, general, -1);
-    SXFSetElementHead(record, curve);
-    return sxf::Feature{"SPLINE", std::move(record)};
+    if (!archiveCompositeCurve(curve, general, count))
+        return {};
+    const KRVSize offset = sxfExportOffset(general);
+    const KRVPoint centre = centerOPoint();
+    std::vector<sxf::Feature> halves;
+    for (const double start : {0.0, 180.0}) {
+        if (isEllipse()) {
+            Ellipse_Arc_StructDF record{};
+            SXFSetElementHead(record, curve);
+            record.center_x = centre.x + offset.width;
+            record.center_y = centre.y + offset.height;
+            record.radius_x = rectangle().size.width / 2;
+            record.radius_y = rectangle().size.height / 2;
+            record.rotation_angle = rotationAngle();
+            record.start_angle = start;
+            record.end_angle = start + 180;
+            halves.push_back({"ELLIPSE_ARC", std::move(record)});
+        } else {
+            Arc_StructDF record{};
+            SXFSetElementHead(record, curve);
+            record.center_x = centre.x + offset.width;
+            record.center_y = centre.y + offset.height;
+            record.radius = rectangle().size.width / 2;
+            record.start_angle = start;
+            record.end_angle = start + 180;
+            halves.push_back({"ARC", std::move(record)});
+        }
+    }
+    return halves;
 }

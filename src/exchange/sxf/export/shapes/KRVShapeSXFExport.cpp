@@ -15,6 +15,7 @@
 #include "exchange/sxf/SXF_IO_Main.h"
 #include "exchange/sxf/export/SXFExportFields.h"
 #include "exchange/sxf/export/SXFExportLosses.h"
+#include "exchange/sxf/export/SXFUnkeptValues.h"
 #include "geometry/KRVTolerances.h"
 #include "platform/CP932.h"
 #include "resources/KRVGeneralManager.h"
@@ -60,7 +61,8 @@ bool isTransparent(const std::optional<pf::Color>& color)
 }
 
 // What the records have no field for, counted once for the shape whose feature is written.
-void countWhatIsNotCarried(const KRVShape& shape, SXFExportLosses& losses)
+void countWhatIsNotCarried(const KRVShape& shape, KRVGeneralManager& general,
+                           SXFExportLosses& losses)
 {
     if (shape.hasShadow())
         ++losses.shadows;
@@ -77,6 +79,7 @@ void countWhatIsNotCarried(const KRVShape& shape, SXFExportLosses& losses)
         if (rectangle.radiusOfX() != 0 || rectangle.radiusOfY() != 0)
             ++losses.roundedCorners;
     }
+    SXFCountUnkeptShapeValues(shape, general, losses);
 }
 
 template <class Record, class Fill> std::optional<sxf::Feature> feature(const char* name, Fill fill)
@@ -91,7 +94,7 @@ std::optional<sxf::Feature> placement(KRVShape& shape, SXF_IO_Main& main)
     KRVGeneralManager& general = *main.general();
     return feature<Sfigloc_StructDF>("SFIG_LOCATE", [&](Sfigloc_StructDF& r) {
         if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
-            group->archiveGroupToSXFStruct(r, general);
+            group->archiveGroupToSXFStruct(r, main);
         } else if (const auto* part = dynamic_cast<const KRVPart*>(&shape)) {
             part->archivePartToSXFStruct(r, general);
             // The figure of its part item may go under another name in the file.
@@ -99,7 +102,7 @@ std::optional<sxf::Feature> placement(KRVShape& shape, SXF_IO_Main& main)
                 name != part->itemName())
                 pf::copyToCP932(name, std::span<char>(r.name));
         } else if (const auto* text = dynamic_cast<const KRVText*>(&shape)) {
-            text->archiveTextToSXFStruct(r, general);
+            text->archiveTextToSXFStruct(r, main);
         }
     });
 }
@@ -241,7 +244,10 @@ std::optional<sxf::Feature> KRVShape::archiveShape(KRVShape& shape, SXF_IO_Main&
         written = std::move(fill);
     } else {
         written = featureByClass(shape, general);
-        if (written && (shape.hatchItem() || !KRVFillIsNil(shape.fillColor())))
+        // Only what the shape draws is lost: a marker or a dimension keeps a fill it never
+        // shows.
+        if (written && ((shape.drawsHatch() && shape.hatchItem()) ||
+                        (shape.canDrawFill() && !KRVFillIsNil(shape.fillColor()))))
             ++losses.fillsLeftOut;
     }
     if (!written) {
@@ -253,7 +259,7 @@ std::optional<sxf::Feature> KRVShape::archiveShape(KRVShape& shape, SXF_IO_Main&
         ++losses.nonFiniteShapes;
         return std::nullopt;
     }
-    countWhatIsNotCarried(shape, losses);
+    countWhatIsNotCarried(shape, general, losses);
     return written;
 }
 
@@ -264,19 +270,30 @@ std::vector<sxf::Feature> KRVShape::archiveShapeFeatures(KRVShape& shape, SXF_IO
     if (!written)
         return features;
     features.push_back(std::move(*written));
+    KRVGeneralManager& general = *main.general();
+    SXFExportLosses& losses = general.sxfExportLosses();
+    const std::type_info& type = typeid(shape);
+    const bool isArea =
+        std::holds_alternative<Fill_area_style_colour_StructDF>(features.front().record) ||
+        std::holds_alternative<Fill_area_style_hatching_StructDF>(features.front().record) ||
+        std::holds_alternative<Fill_area_style_tiles_Struct>(features.front().record) ||
+        std::holds_alternative<Externally_Defined_Hatch_StructDF>(features.front().record);
+    // A filled arc's area is the sector, whose curve is not drawn: the arc goes over it as a
+    // feature of its own.
+    if ((type == typeid(KRVArc) || type == typeid(KRVEllipseArc)) && isArea) {
+        ++losses.filledArcs;
+        if (shape.canDrawStroke() && shape.strokeColor()) {
+            if (std::optional<sxf::Feature> arc = featureByClass(shape, general);
+                arc && SXFRecordIsWritable(arc->record))
+                features.push_back(std::move(*arc));
+        }
+        return features;
+    }
     // A filled shape carries its holes as the curves of its area; an unfilled one as closed
     // lines of their own, drawn as the shape's outline is, so that a reopened drawing still
     // shows them.
-    const std::type_info& type = typeid(shape);
-    if (type != typeid(KRVPolygon) && type != typeid(KRVSpline))
+    if ((type != typeid(KRVPolygon) && type != typeid(KRVSpline)) || isArea)
         return features;
-    if (std::holds_alternative<Fill_area_style_colour_StructDF>(features.front().record) ||
-        std::holds_alternative<Fill_area_style_hatching_StructDF>(features.front().record) ||
-        std::holds_alternative<Fill_area_style_tiles_Struct>(features.front().record) ||
-        std::holds_alternative<Externally_Defined_Hatch_StructDF>(features.front().record))
-        return features;
-    KRVGeneralManager& general = *main.general();
-    SXFExportLosses& losses = general.sxfExportLosses();
     const auto* polygon = dynamic_cast<const KRVPolygon*>(&shape);
     const auto* spline = dynamic_cast<const KRVSpline*>(&shape);
     std::size_t holes = 0;
@@ -376,17 +393,25 @@ bool KRVShape::archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralMana
 std::optional<sxf::Feature> KRVShape::archiveCompositeCurveElement(long count, SXF_IO_Main& main,
                                                                    int& elementCount)
 {
-    if (elementCount >= 1 || !main.general())
+    if (elementCount < 0 || !main.general())
         return std::nullopt;
-    std::optional<sxf::Feature> element = compositeCurveElement(count, *main.general());
-    if (element)
-        ++elementCount;
-    return element;
+    std::vector<sxf::Feature> elements = compositeCurveElements(count, *main.general());
+    if (std::size_t(elementCount) >= elements.size())
+        return std::nullopt;
+    return std::move(elements[std::size_t(elementCount++)]);
 }
 
 std::optional<sxf::Feature> KRVShape::compositeCurveElement(long, KRVGeneralManager&)
 {
     return std::nullopt;
+}
+
+std::vector<sxf::Feature> KRVShape::compositeCurveElements(long count, KRVGeneralManager& general)
+{
+    std::vector<sxf::Feature> elements;
+    if (std::optional<sxf::Feature> element = compositeCurveElement(count, general))
+        elements.push_back(std::move(*element));
+    return elements;
 }
 
 void KRVShape::archiveFillAreaStyleHatchingToSXFStruct(Fill_area_style_hatching_StructDF& record,
@@ -477,8 +502,8 @@ bool KRVShape::sxfCompositeCurvesAreWritable(KRVGeneralManager& general, unsigne
 {
     SXFExportLosses& losses = general.sxfExportLosses();
     for (long count = -1; count < long(holes); ++count) {
-        const std::optional<sxf::Feature> element = compositeCurveElement(count, general);
-        if (!element) {
+        const std::vector<sxf::Feature> elements = compositeCurveElements(count, general);
+        if (elements.empty()) {
             // Every class with curves traces each of them, except an outline of fewer than
             // two anchors or points.
             const bool shortOutline =
@@ -486,9 +511,11 @@ bool KRVShape::sxfCompositeCurvesAreWritable(KRVGeneralManager& general, unsigne
             ++(shortOutline ? losses.shortSplines : losses.nonFiniteShapes);
             return false;
         }
-        if (!SXFRecordIsWritable(element->record)) {
-            ++losses.nonFiniteShapes;
-            return false;
+        for (const sxf::Feature& element : elements) {
+            if (!SXFRecordIsWritable(element.record)) {
+                ++losses.nonFiniteShapes;
+                return false;
+            }
         }
     }
     return true;
