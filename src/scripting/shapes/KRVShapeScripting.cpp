@@ -492,7 +492,9 @@ QString KRVShape::getPropertyScriptingCommand(double offsetX, double offsetY) co
     const std::shared_ptr<KRVShape> moved = copy();
     if (!moved)
         return QString();
-    {
+    // No move at all for no offset: a shape moved by nothing measures its values again from
+    // its points, a rounding away from those set.
+    if (offsetX != 0 || offsetY != 0) {
         // The copy is nobody's: its move is no user's change.
         pf::UndoRegistrationPause pause(undoManager());
         pf::AffineTransform translation;
