@@ -291,8 +291,9 @@ void KRVDimension::encodeWithCoder(pf::KeyedArchiver& coder) const
     if (!m_numberString.isNull())
         coder.encodeObject(m_numberString, dimensionStringKey);
     coder.encodeObject(KRVStringFromPoint(m_numOrigin), dimensionOriginKey);
-    coder.encodeFloat(static_cast<float>(m_strSpaceWidth), dimensionSpaceWidthKey);
-    coder.encodeFloat(static_cast<float>(m_strSpaceHeight), dimensionSpaceHeightKey);
+    // Whole, as the property-list form keeps them; single precision in older archives.
+    coder.encodeDouble(m_strSpaceWidth, dimensionSpaceWidthKey);
+    coder.encodeDouble(m_strSpaceHeight, dimensionSpaceHeightKey);
 }
 
 void KRVDimension::initWithCoder(pf::KeyedUnarchiver& coder)
@@ -317,7 +318,7 @@ void KRVDimension::initWithCoder(pf::KeyedUnarchiver& coder)
                                      QStringLiteral("the text origin of a dimension"))
                       .value_or(KRVPoint{});
     const auto spacing = [&coder](const QString& key) {
-        const double value = coder.decodeFloat(key);
+        const double value = coder.decodeDouble(key);
         if (std::isfinite(value))
             return value;
         coder.failWithError(QStringLiteral("the %1 of a dimension is no finite number").arg(key));

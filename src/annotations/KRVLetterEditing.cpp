@@ -55,7 +55,7 @@ void KRVLetter::moveBySize(KRVSize delta)
 
 // The undo puts the origin, size, angle and points back as they were rather than mapping
 // through the inverse: a transform that flattens the text has none.
-void KRVLetter::transformate(const pf::AffineTransform& transform, unsigned long)
+void KRVLetter::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
     registerGeometryRestore();
     const KRVRect r = stringRect();
@@ -67,7 +67,15 @@ void KRVLetter::transformate(const pf::AffineTransform& transform, unsigned long
                          origin()};
     setP(points);
     usingTransformToP(transform);
-    fitStringRectToPoints(p(), r.size.height);
+    // A move keeps the size and the angle as they were set: measured again from the moved
+    // corners they would come back a rounding away.
+    if (mode == KRVTransformModeTranslation) {
+        const double z = m_origin.z;
+        m_origin = p()[3];
+        m_origin.z = z;
+    } else {
+        fitStringRectToPoints(p(), r.size.height);
+    }
     clearCacheValue();
     clearCacheStringRect();
     clearCacheStringSize();
@@ -87,11 +95,11 @@ void KRVLetter::fitStringRectToPoints(KRVFourPoints points, double oldHeight)
     const double z = m_origin.z;
     m_origin = points[3];
     m_origin.z = z;
-    if (oldHeight != 0) {
-        const float height = static_cast<float>(KRVDistanceBetweenPoints(points[0], points[2]));
-        storeFontSize(fontSize() * double(height) / oldHeight);
-    }
-    storeStringAngle(static_cast<float>(KRVAngleOfLine(points[0], points[1])));
+    // In double precision: a size or angle rounded to single precision here would change a
+    // typed 11 into 10.9999997 at every turn or scale.
+    if (oldHeight != 0)
+        storeFontSize(fontSize() * KRVDistanceBetweenPoints(points[0], points[2]) / oldHeight);
+    storeStringAngle(KRVAngleOfLine(points[0], points[1]));
 }
 
 KRVShape::GeometryRestore KRVLetter::geometryRestore() const

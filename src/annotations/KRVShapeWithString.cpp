@@ -333,10 +333,12 @@ QStringList KRVShapeWithString::classHierarchyForCoder() const
 void KRVShapeWithString::encodeWithCoder(pf::KeyedArchiver& coder) const
 {
     KRVShape::encodeWithCoder(coder);
-    coder.encodeFloat(static_cast<float>(m_stringInterval), stringIntervalKey);
-    coder.encodeFloat(static_cast<float>(m_stringAngle), stringAngleKey);
-    coder.encodeFloat(static_cast<float>(m_stringSlant), stringSlantKey);
-    coder.encodeFloat(static_cast<float>(m_fontSize), stringFontSizeKey);
+    // Whole, as the property-list form keeps them: older archives hold them in single
+    // precision, which reads as well.
+    coder.encodeDouble(m_stringInterval, stringIntervalKey);
+    coder.encodeDouble(m_stringAngle, stringAngleKey);
+    coder.encodeDouble(m_stringSlant, stringSlantKey);
+    coder.encodeDouble(m_fontSize, stringFontSizeKey);
     if (!m_fontName.isNull())
         coder.encodeObject(m_fontName, stringFontNameKey);
     coder.encodeFloat(kerning(), stringKerningKey);
@@ -352,8 +354,9 @@ void KRVShapeWithString::initWithCoder(pf::KeyedUnarchiver& coder)
     KRVDecodeNeededKeys(coder, *this,
                         {stringIntervalKey, stringAngleKey, stringSlantKey, stringFontSizeKey,
                          stringKerningKey, stringExpansionKey});
-    const auto number = [&coder, this](const QString& key) {
-        const double value = coder.decodeFloat(key);
+    // The kerning and the expansion are single precision in both forms.
+    const auto number = [&coder, this](const QString& key, bool single = false) {
+        const double value = single ? coder.decodeFloat(key) : coder.decodeDouble(key);
         if (std::isfinite(value))
             return value;
         coder.failWithError(
@@ -367,8 +370,8 @@ void KRVShapeWithString::initWithCoder(pf::KeyedUnarchiver& coder)
     m_fontName =
         KRVDecodeString(coder, stringFontNameKey, QStringLiteral("the font name of a text"))
             .value_or(QString());
-    m_kerning = number(stringKerningKey);
-    m_expansion = number(stringExpansionKey);
+    m_kerning = number(stringKerningKey, true);
+    m_expansion = number(stringExpansionKey, true);
 }
 
 const pf::PropertyTable& KRVShapeWithString::staticPropertyTable()

@@ -13,6 +13,7 @@
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
+#include "shapes/KRVShapeRecordLayout.h"
 
 #include <QtDebug>
 
@@ -481,7 +482,8 @@ void KRVText::encodeWithCoder(pf::KeyedArchiver& coder) const
     coder.encodeInteger(m_orientation, textAreaOrientationKey);
 }
 
-// Insets that are no finite numbers read as 0: they would place the text nowhere.
+// Insets that are no finite numbers would place the text nowhere: they mark the archive as
+// bad.
 void KRVText::initWithCoder(pf::KeyedUnarchiver& coder)
 {
     KRVRectangle::initWithCoder(coder);
@@ -491,9 +493,13 @@ void KRVText::initWithCoder(pf::KeyedUnarchiver& coder)
     const std::shared_ptr<pf::TextStorage> text =
         coder.decodeObjectOfClass<pf::TextStorage>(textAreaContentsKey);
     m_contents = text ? *text : pf::TextStorage();
-    const auto inset = [&coder](const QString& key) {
+    const auto inset = [&coder, this](const QString& key) {
         const double value = coder.decodeDouble(key);
-        return std::isfinite(value) ? value : 0.0;
+        if (std::isfinite(value))
+            return value;
+        coder.failWithError(QStringLiteral("the %1 of %2 is no finite number")
+                                .arg(key, KRVClassNameWithArticle(classNameForCoder())));
+        return 0.0;
     };
     m_insetWidth = inset(textAreaInsetWidthKey);
     m_insetHeight = inset(textAreaInsetHeightKey);

@@ -4,6 +4,7 @@
 #include "app/KRVDocumentController.h"
 #include "platform/Bundle.h"
 #include "platform/DialogCancel.h"
+#include "platform/FileReplacement.h"
 #include "platform/FontConfiguration.h"
 #include "platform/HeapReuse.h"
 #include "platform/PopupAndModalLoops.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <cstdlib>
@@ -34,6 +36,13 @@ int main(int argc, char* argv[])
     // The desktop finds the launcher, and with it the icon, by this name.
     QApplication::setDesktopFileName(QStringLiteral("tralm"));
     pf::quitOnTerminationSignals();
+    // A save killed before its new file took the old one's place leaves the new file beside
+    // the drawing; the journal notes where, so that the next start removes it.
+    if (const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        !data.isEmpty()) {
+        pf::setReplacementJournal(data + QStringLiteral("/unfinished saves"));
+        pf::removeLeftoverReplacements();
+    }
     // Before any font is looked up: drawings name fonts by their Mac and
     // Windows names, which the bundle's configuration maps to installed ones.
     pf::installFontConfiguration(pf::Bundle::directory());

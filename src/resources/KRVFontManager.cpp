@@ -53,7 +53,6 @@ std::shared_ptr<KRVFontManager> KRVFontManager::emptyMappingForWrite() const
 {
     auto mapping = std::make_shared<KRVFontManager>();
     mapping->setGeneral(general());
-    mapping->m_fileFontNames = m_fileFontNames;
     return mapping;
 }
 

@@ -54,9 +54,8 @@ public:
     // next Windows code, the name standing for itself on this side too until the user
     // chooses another font.
     void addWindowsFontName(const QString& name);
-    // A new, empty mapping of the same drawing for one write, which keeps the fonts this
-    // drawing's files brought in: the write makes its mapping there, and this one stays as
-    // it is.
+    // A new, empty mapping of the same drawing for one write: the write makes its mapping
+    // there, and this one stays as it is.
     std::shared_ptr<KRVFontManager> emptyMappingForWrite() const;
     bool containsMacFontName(const QString& name) const;
     bool containsWindowsFontName(const QString& name) const;

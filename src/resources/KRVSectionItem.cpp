@@ -88,6 +88,17 @@ bool isFiniteNumber(const QVariant& value)
     return KRVArchiveIsNumber(value) && std::isfinite(KRVArchiveDoubleValue(value));
 }
 
+// Why a stored scale of a sheet cannot be read, or empty: a scale of 0 or less maps the
+// sheet onto nothing (line widths and texts divide by it), and no editor or script sets one.
+QString scaleRefusal(const QString& sectionName, float ratio, const QString& key)
+{
+    if (ratio > 0)
+        return QString();
+    return QStringLiteral("the scale of section \"%1\" (%2) is %3, where a scale is more than 0")
+        .arg(sectionName, key)
+        .arg(double(ratio));
+}
+
 } // namespace
 
 KRVSectionItem::KRVSectionItem() = default;
@@ -561,6 +572,15 @@ std::shared_ptr<KRVSectionItem> KRVSectionItem::unArchiveSectionItemFromArray(
             return nullptr;
         }
     }
+    for (const auto& [i, key] : {std::pair{6, "ratio_x"}, std::pair{7, "ratio_y"}}) {
+        if (const QString refusal =
+                scaleRefusal(array[1].toString(), KRVArchiveFloatValue(array[i]),
+                             QStringLiteral("value %1, \"%2\"").arg(i).arg(QLatin1String(key)));
+            !refusal.isEmpty()) {
+            error = refusal;
+            return nullptr;
+        }
+    }
 
     const std::shared_ptr<KRVSectionItem> section = (*factory)(nullptr);
     section->setManager(manager);
@@ -634,6 +654,12 @@ void KRVSectionItem::initWithCoder(pf::KeyedUnarchiver& coder)
         !std::isfinite(m_originPoint.y))
         coder.failWithError(
             QStringLiteral("section %1 has a value that is no finite number").arg(m_sectionName));
+    for (const auto& [ratio, key] : {std::pair{m_ratioX, "\"sectionItem_x_ratio\""},
+                                     std::pair{m_ratioY, "\"sectionItem_y_ratio\""}}) {
+        if (const QString refusal = scaleRefusal(m_sectionName, ratio, QLatin1String(key));
+            !refusal.isEmpty())
+            coder.failWithError(refusal);
+    }
 
     // A section always has its store and tab, even when the archive lacks them.
     const auto self = std::static_pointer_cast<KRVSectionItem>(shared_from_this());

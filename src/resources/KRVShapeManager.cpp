@@ -531,20 +531,27 @@ std::shared_ptr<KRVShapeManager> KRVShapeManager::unArchiveShapeManagerFromArray
                         .arg(sectionName, layerName);
             return nullptr;
         }
+        // The sheet shows, selects and finds shapes through the drawing's layers: on a layer it
+        // does not have they would be there and never seen.
+        const auto layers = layerManagerOf(section);
+        if (layer.size() > 1 && !(layers && layers->layerItemFromName(layerName))) {
+            error = QStringLiteral("%1 has shapes on layer \"%2\", which the drawing has no "
+                                   "layer of")
+                        .arg(sectionName, layerName);
+            return nullptr;
+        }
         std::vector<std::shared_ptr<KRVShape>> shapes =
             KRVUnArchiveAllShapesFromArray(layer.mid(1), section, error);
         if (!error.isEmpty()) {
             error = QStringLiteral("%1, layer \"%2\": %3").arg(sectionName, layerName, error);
             return nullptr;
         }
-        // The sheet shows, selects and finds shapes through the drawing's layers: on a layer it
-        // does not have they would be there and never seen.
-        const auto layers = layerManagerOf(section);
-        if (!shapes.empty() && !(layers && layers->layerItemFromName(layerName))) {
-            error = QStringLiteral("%1 has shapes on layer \"%2\", which the drawing has no "
-                                   "layer of")
-                        .arg(sectionName, layerName);
-            return nullptr;
+        // A record that leaves its layer out is on the layer whose list holds it, not on none.
+        if (const auto listed = layers ? layers->layerItemFromName(layerName) : nullptr) {
+            for (const std::shared_ptr<KRVShape>& shape : shapes) {
+                if (!shape->layerItem())
+                    shape->setLayerItem(listed);
+            }
         }
         store->storeList(layerName, std::move(shapes));
     }

@@ -826,7 +826,10 @@ public:
     // The plain fill colour; nothing for no fill or a gradient.
     QVariant scriptingFillColor() const;
     void setScriptingFillColor(const QVariant& color);
-    // Setting also takes the list of four numbers red, green, blue, alpha (0 to 65535).
+    // The plain fill colour as the list of four whole numbers red, green, blue and alpha, 0 to
+    // 65535 each; nothing for no fill or a gradient. Setting takes such a list; any other
+    // value is a script error (-1700) and the fill stays.
+    QVariant scriptingFillColorWithAlpha() const;
     void setScriptingFillColorWithAlpha(const QVariant& color);
     // The gradient as data: its array archive in a binary property list; nothing without one.
     // Setting takes such data (or the same archive as a property-list text); it is outside
@@ -839,8 +842,11 @@ public:
     // Corner i of the real bounds: 0 (min x, min y), 1 (min x, max y), 2 (max, max),
     // 3 (max x, min y); the classes with corner points of their own answer those.
     virtual KRVPoint scriptingCorner(int index) const;
+    // The shadow's switch and values. A shape that draws no shadow (canHasShadow off: texts,
+    // dimensions, leader notes, balloons, parts, markers) refuses each setter with -10007, but
+    // for switching the shadow off.
     bool scriptingHasShadow() const { return hasShadow(); }
-    void setScriptingHasShadow(bool on) { setHasShadow(on); }
+    void setScriptingHasShadow(bool on);
     long scriptingShadowType() const;
     void setScriptingShadowType(long type);
     double scriptingShadowBlurRadius() const;

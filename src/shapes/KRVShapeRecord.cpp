@@ -183,13 +183,30 @@ QString malformation(const QVariantList& record, const QString& className,
 }
 
 // The state of one read: the document the record is read into, and where its colour indexes
-// point.
+// point. Reading a drawing's own lists, every layer, line width, dash, hatch, colour and part
+// item a record names must be the drawing's: a name that finds nothing would open as a shape
+// without it, and the next save would make that final. Records from elsewhere (the clipboard)
+// name what the document they go into may lack, and take its defaults.
 struct RecordReading {
     std::shared_ptr<KRVGeneralManager> general;
     std::shared_ptr<KRVColorManager> colors;
     QStringList& skipped;
     QString& error;
+    bool wholeDrawing = false;
 };
+
+// The colour a written record gives a colour that is not in the list: it reads as none.
+constexpr qint64 colorOutsideList = 0xffff;
+
+// Why element `index` of the base record makes the record unreadable in a drawing: it names
+// what the drawing does not have.
+QString namesNothing(qsizetype index, const QString& className, const QString& named,
+                     const QString& why = QStringLiteral("which the drawing does not have"))
+{
+    return QStringLiteral("element %1 (%2) of %3 record names %4, %5")
+        .arg(index)
+        .arg(baseElements().at(index - 1).name, KRVClassNameWithArticle(className), named, why);
+}
 
 QVariant colorIndexElement(const std::optional<pf::Color>& color, const KRVGeneralManager& general)
 {
@@ -285,31 +302,62 @@ std::shared_ptr<KRVHatchItem> hatchForReading(const QString& name, const KRVGene
     return copied;
 }
 
-void readBaseRecord(KRVShape& shape, const QVariantList& record, const RecordReading& reading)
+// The base record's values; in a drawing (see RecordReading), why one names what the drawing
+// does not have, else empty. A group's member names the layer of its own it goes back to when
+// ungrouped, which may be one renamed or removed since: that name is kept as it is.
+QString readBaseRecord(KRVShape& shape, const QVariantList& record, const RecordReading& reading,
+                       int depth)
 {
     const KRVGeneralManager& general = *reading.general;
+    const QString className = record[0].toString();
+    const bool checked = reading.wholeDrawing;
     if (!isAbsent(record[1])) {
         const QString name = record[1].toString();
         const auto layers = general.layerManager();
-        if (auto layer = layers ? layers->layerItemFromName(name) : nullptr)
+        auto layer = layers ? layers->layerItemFromName(name) : nullptr;
+        if (checked && depth == 0 && layers && !layer)
+            return namesNothing(1, className, QStringLiteral("the layer \"%1\"").arg(name));
+        if (layer)
             shape.setLayerItem(std::move(layer));
         shape.setLayerName(name);
     }
     if (!isAbsent(record[2])) {
         const auto widths = general.lineWidthManager();
-        if (auto width =
-                widths ? widths->lineWidthItemFromSxfCode(KRVArchiveCharValue(record[2])) : nullptr)
+        const long code = KRVArchiveCharValue(record[2]);
+        auto width = widths ? widths->lineWidthItemFromSxfCode(code) : nullptr;
+        if (checked && widths && !width)
+            return namesNothing(2, className, QStringLiteral("line width %1").arg(code));
+        if (width)
             shape.setLineWidthItem(std::move(width));
     }
     if (!isAbsent(record[3])) {
         const auto dashes = general.dashManager();
-        if (auto dash =
-                dashes ? dashes->dashItemFromSxfCode(KRVArchiveCharValue(record[3])) : nullptr)
+        const long code = KRVArchiveCharValue(record[3]);
+        auto dash = dashes ? dashes->dashItemFromSxfCode(code) : nullptr;
+        // A code past the codes of the list reads as another dash.
+        if (checked && dashes && !(dash && dashes->sxfCodeOfDashItem(dash.get()) == code))
+            return namesNothing(3, className, QStringLiteral("dash %1").arg(code));
+        if (dash)
             shape.setDashItem(std::move(dash));
     }
     if (!isAbsent(record[4])) {
-        if (auto hatch = hatchForReading(record[4].toString(), general, reading.general))
+        const QString name = record[4].toString();
+        auto hatch = hatchForReading(name, general, reading.general);
+        if (checked && !hatch)
+            return namesNothing(4, className, QStringLiteral("the hatch \"%1\"").arg(name));
+        if (hatch)
             shape.setHatchItem(std::move(hatch));
+    }
+    for (const qsizetype index : {5, 6}) {
+        if (!checked || isAbsent(record[index]) || !KRVArchiveIsInteger(record[index]) ||
+            !reading.colors)
+            continue;
+        const qint64 colour = KRVArchiveIntegerValue(record[index]);
+        const qint64 count = reading.colors->userColors().size();
+        if (colour >= count && colour != colorOutsideList)
+            return namesNothing(
+                index, className, QStringLiteral("colour %1").arg(colour),
+                QStringLiteral("past the %1 colours of the drawing's list").arg(count));
     }
     // Unlike every other element, an absent stroke colour is a value: none, not the black a
     // new shape starts with.
@@ -330,6 +378,7 @@ void readBaseRecord(KRVShape& shape, const QVariantList& record, const RecordRea
     // The flag word comes after the shadow value: it holds the shadow's switch.
     if (!isAbsent(record[9]))
         shape.setGFlagsValue(KRVArchiveIntegerValue(record[9]));
+    return QString();
 }
 
 QVariantList writeRecord(const KRVShape& shape, const KRVGeneralManager& general)
@@ -388,7 +437,7 @@ bool setUpPartItemFromName(KRVPart& part, const QString& name, RecordReading& re
     std::shared_ptr<KRVPartItem> item = items->partItemFromName(name);
     if (!item && items->onTheWayArray()) {
         item = items->partItemForReadingName(name, reading.error);
-    } else if (!item) {
+    } else if (!item && !reading.wholeDrawing) {
         const std::shared_ptr<KRVPartItemManager> palette =
             KRVModelEnvironment::shared().partItemImportManager();
         const std::shared_ptr<KRVGeneralManager> import =
@@ -478,9 +527,19 @@ bool readOwnTail(KRVShape& shape, const QVariantList& record, qsizetype position
         return true;
     }
     if (auto* part = dynamic_cast<KRVPart*>(&shape)) {
-        if (!isAbsent(record[position]) &&
-            !setUpPartItemFromName(*part, record[position].toString(), reading))
-            return false;
+        if (!isAbsent(record[position])) {
+            const QString name = record[position].toString();
+            if (!setUpPartItemFromName(*part, name, reading))
+                return false;
+            // A drawing's part placing no item of it would open empty and lose the name.
+            if (reading.wholeDrawing && !part->partItem()) {
+                problem = KRVRecordElementFailure(
+                    position, elements.value(0).name,
+                    QStringLiteral("names the part item \"%1\", which the drawing does not have")
+                        .arg(name));
+                return false;
+            }
+        }
         const auto number = [&](qsizetype index) -> std::optional<double> {
             if (isAbsent(record[index]))
                 return std::nullopt;
@@ -529,7 +588,11 @@ std::shared_ptr<KRVShape> readRecord(const QVariant& element,
     std::shared_ptr<KRVShape> shape = layout->make();
     if (section)
         shape->setSectionItem(section);
-    readBaseRecord(*shape, record, reading);
+    if (const QString missing = readBaseRecord(*shape, record, reading, depth);
+        !missing.isEmpty()) {
+        reading.skipped.append(missing);
+        return nullptr;
+    }
     qsizetype position = shapeRecordBaseLength;
     QString problem;
     // The length was checked: the tails fit.
@@ -570,7 +633,8 @@ void measureMembersInSection(KRVGroup& group)
 std::shared_ptr<KRVShape> readTopRecord(const QVariant& record,
                                         const std::shared_ptr<KRVGeneralManager>& general,
                                         const std::shared_ptr<KRVSectionItem>& section,
-                                        QStringList& skipped, QString& error)
+                                        QStringList& skipped, QString& error,
+                                        bool wholeDrawing = false)
 {
     error.clear();
     if (!general) {
@@ -578,7 +642,7 @@ std::shared_ptr<KRVShape> readTopRecord(const QVariant& record,
         return nullptr;
     }
     const pf::UndoRegistrationPause pause(general->undoManager());
-    RecordReading reading{general, KRVRecordColorManager(*general), skipped, error};
+    RecordReading reading{general, KRVRecordColorManager(*general), skipped, error, wholeDrawing};
     std::shared_ptr<KRVShape> shape = readRecord(record, section, reading, 0);
     if (!error.isEmpty())
         return nullptr;
@@ -605,8 +669,8 @@ readRecords(const QVariantList& records, const std::shared_ptr<KRVGeneralManager
     shapes.reserve(std::size_t(records.size()));
     for (qsizetype index = 0; index < records.size(); ++index) {
         const qsizetype notes = skipped.size();
-        std::shared_ptr<KRVShape> shape =
-            readTopRecord(records[index], general, section, skipped, error);
+        std::shared_ptr<KRVShape> shape = readTopRecord(records[index], general, section, skipped,
+                                                        error, unread == UnreadRecord::Refuse);
         if (unread == UnreadRecord::Refuse && error.isEmpty() && skipped.size() > notes)
             error = skipped.mid(notes).join(QStringLiteral("; "));
         if (!error.isEmpty()) {

@@ -83,7 +83,10 @@ KRVUnArchiveShapesFromArray(const QVariantList& records,
 // As above, for the lists of a drawing, where a shape left out would be gone at the next save:
 // all the shapes or none. A record that cannot be read (or that holds such a child) refuses
 // the list, and the error names it by its position, from 1, and says why ("shape 3 cannot be
-// read: element 2 (the line width code) of a KRVRectangle record is not an integer").
+// read: element 2 (the line width code) of a KRVRectangle record is not an integer"). So does a
+// record naming a layer (but a member's own), line width, dash, hatch, colour or part item the
+// drawing does not have, which would otherwise open without it; a part item is never fetched
+// from another document here.
 std::vector<std::shared_ptr<KRVShape>>
 KRVUnArchiveAllShapesFromArray(const QVariantList& records,
                                const std::shared_ptr<KRVGeneralManager>& general, QString& error);

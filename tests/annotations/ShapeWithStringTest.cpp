@@ -168,7 +168,10 @@ TEST(ShapeWithString, PaperValuesDivideByTheSectionScale)
     EXPECT_EQ(loose.fontPoint(), 3.5);
 }
 
-TEST(ShapeWithString, KeyedArchiveStoresNumbersAsFloats)
+// The size, angle, slant and spacing come back whole, as the property-list form keeps them
+// (they were cut to single precision, so that a size typed as 11 read back otherwise); the
+// kerning and the expansion are single precision in both forms.
+TEST(ShapeWithString, KeyedArchiveKeepsSizesAndAnglesWholeAndKerningInSinglePrecision)
 {
     auto letter = std::make_shared<KRVLetter>();
     letter->setLine(QStringLiteral("abc"));
@@ -191,11 +194,10 @@ TEST(ShapeWithString, KeyedArchiveStoresNumbersAsFloats)
     pf::KeyedUnarchiver unarchiver(data, classes);
     const auto read = unarchiver.decodeObjectOfClass<KRVLetter>(QStringLiteral("shape"));
     ASSERT_TRUE(read) << unarchiver.errorString().toStdString();
-    EXPECT_EQ(read->fontSize(), double(10.1f));
-    EXPECT_NE(read->fontSize(), 10.1);
-    EXPECT_EQ(read->stringAngle(), double(33.3f));
-    EXPECT_EQ(read->stringSlant(), double(0.1f));
-    EXPECT_EQ(read->stringInterval(), double(2.2f));
+    EXPECT_EQ(read->fontSize(), 10.1);
+    EXPECT_EQ(read->stringAngle(), 33.3);
+    EXPECT_EQ(read->stringSlant(), 0.1);
+    EXPECT_EQ(read->stringInterval(), 2.2);
     EXPECT_EQ(read->kerning(), 1.5f);
     EXPECT_EQ(read->expansion(), 0.25f);
     EXPECT_EQ(read->fontName(), QStringLiteral("Helvetica"));

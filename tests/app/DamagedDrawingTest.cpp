@@ -8,6 +8,7 @@
 #include "platform/Alert.h"
 #include "resources/KRVClassNameWords.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVLayerItem.h"
 #include "resources/KRVPartItem.h"
 #include "resources/KRVPartItemManager.h"
 #include "resources/KRVSectionItem.h"
@@ -15,6 +16,8 @@
 #include "resources/KRVShapeManager.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVMarker.h"
+#include "shapes/KRVPart.h"
+#include "shapes/KRVShapeRecordLayout.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -199,6 +203,54 @@ TEST(DamagedDrawing, AShapeThatCannotBeReadRefusesTheDrawingNamingTheShapeAndThe
         {"shapes on a layer the drawing does not have",
          "root[2][3][1][0][0] = 'walls'",
          {"section \"section1\" has shapes on layer \"0\", which the drawing has no layer of"}},
+        // Values of the right kind that name nothing of the drawing: read, the shape would lose
+        // what they name, and the next save would make it final.
+        {"a shape naming a layer the drawing does not have",
+         "layer[3][1] = 'NoSuchLayer'",
+         {sheet + "shape 3 cannot be read",
+          "element 1 (the layer name) of a rectangle record names the layer \"NoSuchLayer\", "
+          "which the drawing does not have"}},
+        {"a fill colour past the colour list",
+         "layer[3][6] = 99",
+         {sheet + "shape 3 cannot be read",
+          "element 6 (the fill) of a rectangle record names colour 99, past the 1 colours of "
+          "the drawing's list"}},
+        {"a stroke colour past the colour list",
+         "layer[5][5] = 1",
+         {sheet + "shape 5 cannot be read", "element 5 (the stroke colour) of a circle record",
+          "colour 1, past the 1 colours"}},
+        {"a line width code the drawing does not have",
+         "layer[3][2] = 99",
+         {sheet + "shape 3 cannot be read",
+          "element 2 (the line width code) of a rectangle record names line width 99, which "
+          "the drawing does not have"}},
+        {"a dash code the drawing does not have",
+         "root[2].insert(3, ['KRVDashManager', [['solid', [0.0] * 10, 0.0, 1, 0], "
+         "['dashed', [3.0, 1.0] + [0.0] * 8, 0.0, 2, 2]], 0]); layer[3][3] = 99",
+         {sheet + "shape 3 cannot be read",
+          "element 3 (the dash code) of a rectangle record names dash 99, which the drawing "
+          "does not have"}},
+        {"a hatch the drawing does not have",
+         "layer[4][4] = 'wood45'",
+         {sheet + "shape 4 cannot be read", "element 4 (the hatch name)",
+          "the hatch \"wood45\", which the drawing does not have"}},
+        {"a part placing an item the drawing does not have",
+         "layer[16][10] = 'bolt'",
+         {sheet + "shape 16 cannot be read", "element 10 (\"partItem\")",
+          "the part item \"bolt\", which the drawing does not have"}},
+        {"a group member's line width code the drawing does not have",
+         "layer[15][10][1][2] = 99",
+         {sheet + "shape 15 cannot be read", "child 2 of a group", "line width 99"}},
+        {"a part item's shape with a line width code the drawing does not have",
+         "root[2][4][1][0][1][0][2] = 99",
+         {"the part item \"nut\": shape 1 cannot be read", "line width 99"}},
+        {"a sheet's scale of 0",
+         "root[2][5][1][1][6] = 0.0",
+         {"the scale of section \"section1\" (value 6, \"ratio_x\") is 0, where a scale is more "
+          "than 0"}},
+        {"a sheet's scale below 0",
+         "root[2][5][1][1][7] = -2.0",
+         {"the scale of section \"section1\" (value 7, \"ratio_y\") is -2"}},
     };
     KRVDocumentController& controller = KRVDocumentController::sharedDocumentController();
     QTemporaryDir directory;
@@ -472,6 +524,19 @@ TEST(DamagedDrawing, AValueAShapeNeedsThatDoesNotReadWholeRefusesTheDrawing)
          keyed,
          "del object_of(root, 'KRVBalloon')['balloon_radius']",
          {"a balloon has no \"balloon_radius\""}},
+        {"a text area's inset that is no finite number",
+         plist,
+         "record_of(root, 'KRVText')[15] = float('nan')",
+         {"a text record", "element 15 (\"insetWidth\")", "is not a finite number"}},
+        {"a text area's inset that is no finite number",
+         keyed,
+         "object_of(root, 'KRVText')['text_insetWidth'] = float('inf')",
+         {"the text_insetWidth of a text is no finite number"}},
+        {"a sheet's scale of 0",
+         keyed,
+         "next(o for o in root['$objects'] if isinstance(o, dict) and "
+         "'sectionItem_x_ratio' in o)['sectionItem_x_ratio'] = 0.0",
+         {"(\"sectionItem_x_ratio\") is 0, where a scale is more than 0"}},
         {"an anchor's break switch under a key spelt otherwise",
          keyed,
          "rename_key(object_of(root, 'KRVAnchor'), 'anchor_isBreak', 'anchor_isBrake')",
@@ -509,5 +574,54 @@ TEST(DamagedDrawing, AValueAShapeNeedsThatDoesNotReadWholeRefusesTheDrawing)
         for (const QString& part : row.told)
             EXPECT_TRUE(error.contains(part)) << part.toStdString() << "\n" << error.toStdString();
         EXPECT_EQ(controller.documents().size(), open);
+    }
+}
+
+// What a drawing may leave out (the not-found marker in place of the value) reads as the value
+// the user's guide gives; the drawing opens.
+TEST(DamagedDrawing, AValueADrawingLeavesOutReadsAsTheGuideSays)
+{
+    const struct {
+        const char* name;
+        const char* leftOut;
+        std::function<void(const KRVShape& plate, const KRVShape& part)> check;
+    } rows[] = {
+        {"a shape's layer: the layer whose list holds it", "layer[3][1]",
+         [](const KRVShape& plate, const KRVShape&) {
+             ASSERT_TRUE(plate.layerItem());
+             EXPECT_EQ(plate.layerItem()->layerName(), QStringLiteral("0"));
+         }},
+        {"a line width: none, the thinnest line", "layer[3][2]",
+         [](const KRVShape& plate, const KRVShape&) { EXPECT_FALSE(plate.lineWidthItem()); }},
+        {"a dash: none, a solid line", "layer[3][3]",
+         [](const KRVShape& plate, const KRVShape&) { EXPECT_FALSE(plate.dashItem()); }},
+        {"a stroke colour: none", "layer[3][5]",
+         [](const KRVShape& plate, const KRVShape&) { EXPECT_FALSE(plate.strokeColor()); }},
+        {"a part's item: a part of nothing", "layer[16][10]",
+         [](const KRVShape&, const KRVShape& part) {
+             EXPECT_FALSE(dynamic_cast<const KRVPart&>(part).partItem());
+         }},
+    };
+    QTemporaryDir directory;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QString error;
+        const auto document =
+            KRVDocumentController::sharedDocumentController().openDocumentWithContentsOfFile(
+                writeFile(directory, QStringLiteral("flange.vexo"),
+                          flangeDrawing(QString::fromLatin1(row.leftOut) +
+                                        QStringLiteral(" = flange_drawing.NOT_FOUND"))),
+                error);
+        ASSERT_TRUE(document) << error.toStdString();
+        const auto shapes = document->generalManager()
+                                ->sectionManager()
+                                ->sectionItemFromName(QStringLiteral("section1"))
+                                ->shapeManager()
+                                ->allShapes();
+        ASSERT_EQ(shapes.size(), 18u);
+        // Shape 3 of the layer is the third rectangle; shape 16 the part.
+        row.check(*shapes[2], *shapes[15]);
+        document->close();
+        QCoreApplication::processEvents();
     }
 }

@@ -2,9 +2,11 @@
 """Makes shapes in a sheet over the session bus and rebuilds one from its text form.
 
 Starts tralm on its new document and, with tralm-script, makes a rect and a circle in the
-shown sheet, fills the rect red, reads its bounds and its text form (get property), and makes
-a shape from that text 50 mm further right. The saved copy holds three shapes for plistlib and
-for our own reader, the third 50 mm right of the first, and the screen shows both red rects.
+shown sheet, fills the rect red, reads its bounds, fills the circle with a colour with alpha
+given as rgb(r, g, b, a) and reads its four numbers back, makes a string and is refused a
+shadow on it, reads the rect's text form (get property), and makes a shape from that text
+50 mm further right. The saved copy holds the four shapes for plistlib and our own reader, the
+second rect 50 mm right of the first, and the screen shows both red rects.
 
 Run under dbus-run-session, on a virtual X server of its own (with_xvfb.py)."""
 import os
@@ -58,6 +60,21 @@ def main():
             bounds = script(tool, "get", f"{rect_path}/scriptingBounds")
             assert bounds.replace(" ", "") == "(-60,-20,30,40)", bounds
 
+            # The colour with alpha takes the four numbers of rgb() and reads them back.
+            circle_path = circle[len("ref("):-1]
+            script(tool, "set", f"{circle_path}/scriptingFillColorWithAlpha",
+                   "to=rgb(13107, 26214, 39321, 32768)")
+            alpha = script(tool, "get", f"{circle_path}/scriptingFillColorWithAlpha")
+            assert ws.reply_numbers(alpha) == [13107, 26214, 39321, 32768], alpha
+            # A string draws no shadow: switching one on is refused, and it reads back off.
+            string = script(tool, "make", "new=string", f"at={section}",
+                            "withProperties={scriptingContent = Plan; xOrigin = 0; "
+                            "yOrigin = -80;}")
+            string_path = string[len("ref("):-1]
+            refused = ws.tralm_script(tool, "set", f"{string_path}/scriptingHasShadow", "to=true")
+            assert refused.returncode != 0 and "-10007" in refused.stderr, refused
+            assert script(tool, "get", f"{string_path}/scriptingHasShadow") == "false"
+
             record = script(tool, "getProperty", rect_path)
             assert record.startswith('"') and record.endswith('"'), record
             # The record as the one element of a list, still one quoted text.
@@ -72,7 +89,7 @@ def main():
             assert count_text(archive, "KRVCircle") == 1, "one circle in the file"
 
             shapes = ws.read_back(args.fixture, copy)
-            assert len(shapes) == 3, shapes
+            assert len(shapes) == 4, shapes
             rects = [s for s in shapes if s[0] == "KRVRectangle"]
             assert len(rects) == 2, shapes
             first, third = rects

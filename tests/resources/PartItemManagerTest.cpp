@@ -173,9 +173,17 @@ TEST(PartItemManager, LongChainsOfForwardReferencesAreRefusedButNotBackwardOnes)
     const int count = KRVPartItemManager::maximumReadingDepth + 10;
     QVariantList forward;
     QVariantList backward;
+    // The chain ends at an item of a plain rectangle: an item naming one the drawing does not
+    // have would be refused for that.
+    const QVariant last(
+        QVariantList{QString::number(count),
+                     QVariant(QVariantList{QVariant(KRVArrayOfArchiveShape(
+                         *document.rectangle({{0, 0, 0}, {10, 10}}), *document.general))})});
+    forward.append(last);
+    backward.append(last);
     for (int i = 0; i < count; ++i) {
         const QString name = QString::number(i);
-        forward.append(rawItemPlacing(document, name, QString::number(i + 1)));
+        forward.insert(i, rawItemPlacing(document, name, QString::number(i + 1)));
         backward.prepend(rawItemPlacing(document, name, QString::number(i + 1)));
     }
     QString error;
@@ -185,7 +193,7 @@ TEST(PartItemManager, LongChainsOfForwardReferencesAreRefusedButNotBackwardOnes)
     const auto read = KRVPartItemManager::unArchiveManagerFromArray(managerArray(backward),
                                                                     document.general, error);
     ASSERT_TRUE(read) << error.toStdString();
-    EXPECT_EQ(read->items().size(), std::size_t(count));
+    EXPECT_EQ(read->items().size(), std::size_t(count) + 1);
 }
 
 TEST(PartItemManager, MalformedItemArraysGiveAnError)

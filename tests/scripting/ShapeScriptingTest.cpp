@@ -662,3 +662,132 @@ TEST(ShapeScripting, AScriptsChangeRedrawsTheShapesOldAndNewPlaceOnEveryTab)
     EXPECT_TRUE(covered(onLayout, rect->drawingBounds()));
     EXPECT_TRUE(covered(onSheet, rect->drawingBounds()));
 }
+
+// Kinds that draw no shadow refuse one: a shadow set on a text, a dimension, a leader note or a
+// part used to answer success and read false, while its type and blur read back as set and were
+// then lost in one native form and kept in the other.
+TEST(ShapeScripting, AShadowIsRefusedByTheKindsThatDrawNone)
+{
+    ScriptedSection s;
+    auto item = std::make_shared<KRVPartItem>();
+    item->setPartName(QStringLiteral("hinge"));
+    const auto member = std::make_shared<KRVRectangle>();
+    member->setIsChild(true);
+    item->addShape(member);
+    member->setRectangle(KRVMakeRect(0, 0, 8, 40));
+    s.general().partItemManager()->addPartItem(item);
+    const struct {
+        const char* className;
+        QVariantMap record;
+    } kinds[] = {
+        {"string",
+         {{"scriptingContent", QStringLiteral("Plan")}, {"xOrigin", 0.0}, {"yOrigin", 0.0}}},
+        {"label",
+         {{"xCoordinate", QVariantList{10.0, 40.0, 60.0}},
+          {"yCoordinate", QVariantList{160.0, 180.0, 180.0}},
+          {"scriptingContent", QStringLiteral("NOTE")}}},
+        {"straight dim",
+         {{"xFirst", 0.0},
+          {"yFirst", 0.0},
+          {"xSecond", 100.0},
+          {"ySecond", 0.0},
+          {"xThird", 100.0},
+          {"yThird", 20.0},
+          {"scriptingDistance", 10.0}}},
+        {"block",
+         {{"scriptingBlockName", QStringLiteral("hinge")}, {"xOrigin", 2.0}, {"yOrigin", 0.0}}},
+        {"marker", {{"xOrigin", 5.0}, {"yOrigin", 5.0}}},
+    };
+    const struct {
+        const char* key;
+        D value;
+    } settings[] = {
+        {"scriptingHasShadow", D::boolean(true)},
+        {"scriptingShadowType", D::integer(3)},
+        {"scriptingShadowBlurRadius", D::real(2.5)},
+        {"scriptingShadowSize", D::list({D::real(3), D::real(4)})},
+        {"scriptingShadowColor",
+         *D::list({D::integer(65535), D::integer(0), D::integer(0)}).coerced(D::typeRGBColor)},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.className);
+        const auto shape = s.make(QLatin1String(kind.className), kind.record);
+        ASSERT_TRUE(shape) << s.errorText.toStdString();
+        const QString path = ScriptedSection::pathOf(*shape);
+        for (const auto& setting : settings) {
+            SCOPED_TRACE(setting.key);
+            const QString key = path + QLatin1Char('/') + QLatin1String(setting.key);
+            const D before = s.get(key);
+            s.set(key, setting.value);
+            EXPECT_EQ(s.errorNumber, -10007);
+            EXPECT_TRUE(
+                s.errorText.endsWith(QStringLiteral(" draws no shadow: %1 cannot be set on it.")
+                                         .arg(QLatin1String(setting.key))))
+                << s.errorText.toStdString();
+            EXPECT_EQ(s.get(key), before);
+        }
+        EXPECT_FALSE(shape->hasShadow());
+        // Off is what such a shape has: no error.
+        s.set(path + QStringLiteral("/scriptingHasShadow"), D::boolean(false));
+        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    }
+
+    // A rectangle takes each.
+    const auto rect = s.makeRect(0, 0, 10, 10);
+    const QString path = ScriptedSection::pathOf(*rect);
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(setting.key);
+        s.set(path + QLatin1Char('/') + QLatin1String(setting.key), setting.value);
+        EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    }
+    EXPECT_TRUE(rect->hasShadow());
+    EXPECT_EQ(rect->shadowValue()->shadowType(), 3u);
+    EXPECT_EQ(rect->shadowValue()->shadowBlurRadius(), 2.5);
+}
+
+// The colour with alpha takes the four numbers rgb(r, g, b, a) gives, and reads them back; what
+// is not four whole numbers from 0 to 65535 is refused and the fill stays.
+TEST(ShapeScripting, AFillColourWithAlphaTakesFourNumbersAndReadsThemBack)
+{
+    ScriptedSection s;
+    const auto rect = s.makeRect(0, 0, 10, 10);
+    const QString key =
+        ScriptedSection::pathOf(*rect) + QStringLiteral("/scriptingFillColorWithAlpha");
+    const auto numbers = [](std::initializer_list<qint32> values) {
+        QList<D> items;
+        for (const qint32 value : values)
+            items.append(D::integer(value));
+        return D::list(items);
+    };
+    const auto readBack = [&] {
+        QList<qint64> components;
+        const D answer = s.get(key);
+        for (const D& item : answer.listItems())
+            components.append(item.int64Value().value_or(-1));
+        return components;
+    };
+    s.set(key, numbers({13107, 26214, 39321, 32768}));
+    EXPECT_EQ(s.errorNumber, 0) << s.errorText.toStdString();
+    EXPECT_EQ(readBack(), (QList<qint64>{13107, 26214, 39321, 32768}));
+    const KRVFill fill = rect->fillColor();
+    ASSERT_TRUE(std::holds_alternative<pf::Color>(fill));
+    EXPECT_NEAR(std::get<pf::Color>(fill).alphaComponent(), 32768 / 65535.0, 1e-12);
+
+    const struct {
+        const char* name;
+        D value;
+    } refused[] = {
+        {"three numbers", numbers({0, 0, 0})},
+        {"five numbers", numbers({0, 0, 0, 0, 0})},
+        {"a component past 65535", numbers({70000, 0, 0, 65535})},
+        {"a negative component", numbers({0, -1, 0, 65535})},
+        {"a part of a number", D::list({D::real(0.5), D::real(0), D::real(0), D::real(1)})},
+        {"an RGB colour", *numbers({65535, 0, 0}).coerced(D::typeRGBColor)},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        s.set(key, row.value);
+        EXPECT_EQ(s.errorNumber, -1700);
+        EXPECT_EQ(readBack(), (QList<qint64>{13107, 26214, 39321, 32768}));
+    }
+}

@@ -46,7 +46,7 @@ void KRVShapeWithString::setScriptingFont(const QString& font)
                           QStringLiteral("A font is its name, a blank and its size."));
         return;
     }
-    const float size = pf::floatValue(QStringView(font).mid(blank + 1));
+    const double size = pf::doubleValue(QStringView(font).mid(blank + 1));
     if (!isFiniteSetting(size))
         return;
     setFontName(font.left(blank));
@@ -110,7 +110,10 @@ void KRVShapeWithString::setScriptingDirect(long direct)
 
 double KRVShapeWithString::scriptingSlant() const
 {
-    return stringSlant() * 180.0 / std::numbers::pi;
+    // The slant is kept in radians: back in degrees to 15 significant digits, so that the
+    // turn through radians leaves no trace in a slant typed in degrees (17.3, not
+    // 17.300000000000004).
+    return pf::doubleValue(pf::formatGeneral(stringSlant() * 180.0 / std::numbers::pi, 15));
 }
 
 void KRVShapeWithString::setScriptingSlant(double degrees)

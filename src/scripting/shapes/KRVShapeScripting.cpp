@@ -59,6 +59,23 @@ std::optional<pf::Color> scriptColor(const QVariant& value)
     return std::nullopt;
 }
 
+// Texts, dimensions, leader notes, balloons, parts and markers draw no shadow: a shadow set on
+// one would answer as set and never show. -10007 and true for such a shape, which stays as it
+// was.
+bool refusesShadow(const KRVShape& shape, const QString& key)
+{
+    if (shape.canHasShadow())
+        return false;
+    constexpr qint32 outOfRange = -10007;
+    QString shapeInWords = KRVScriptObjectInWords(shape);
+    if (!shapeInWords.isEmpty())
+        shapeInWords[0] = shapeInWords[0].toUpper();
+    KRVSetScriptError(
+        outOfRange,
+        QStringLiteral("%1 draws no shadow: %2 cannot be set on it.").arg(shapeInWords, key));
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<KRVScriptingObject> KRVShape::container() const
@@ -190,8 +207,35 @@ void KRVShape::setScriptingFillColor(const QVariant& color)
     refreshUnlessCreating();
 }
 
+QVariant KRVShape::scriptingFillColorWithAlpha() const
+{
+    const KRVFill fill = fillColor();
+    const auto* color = std::get_if<pf::Color>(&fill);
+    if (!color)
+        return QVariant();
+    QVariantList components;
+    for (const double component : {color->redComponent(), color->greenComponent(),
+                                   color->blueComponent(), color->alphaComponent()})
+        components.append(qint64(std::lround(std::clamp(component, 0.0, 1.0) * 65535)));
+    return components;
+}
+
 void KRVShape::setScriptingFillColorWithAlpha(const QVariant& color)
 {
+    const QVariantList components = color.toList();
+    const bool fourComponents =
+        KRVIsListValue(color) && components.size() == 4 &&
+        std::all_of(components.cbegin(), components.cend(), [](const QVariant& component) {
+            bool number = false;
+            const double value = component.toDouble(&number);
+            return number && value >= 0 && value <= 65535 && value == std::trunc(value);
+        });
+    if (!fourComponents) {
+        KRVSetScriptError(KRVScriptCommand::errorCoercionFailed,
+                          QStringLiteral("scriptingFillColorWithAlpha takes four whole numbers "
+                                         "from 0 to 65535: red, green, blue and alpha."));
+        return;
+    }
     setScriptingFillColor(color);
 }
 
@@ -271,8 +315,18 @@ long KRVShape::scriptingShadowType() const
     return long(shadowValue()->shadowType());
 }
 
+void KRVShape::setScriptingHasShadow(bool on)
+{
+    // Switching off what such a shape never has is no change to refuse.
+    if (on && refusesShadow(*this, QStringLiteral("scriptingHasShadow")))
+        return;
+    setHasShadow(on);
+}
+
 void KRVShape::setScriptingShadowType(long type)
 {
+    if (refusesShadow(*this, QStringLiteral("scriptingShadowType")))
+        return;
     shadowValue()->setShadowType(static_cast<unsigned long>(type));
 }
 
@@ -283,6 +337,8 @@ double KRVShape::scriptingShadowBlurRadius() const
 
 void KRVShape::setScriptingShadowBlurRadius(double radius)
 {
+    if (refusesShadow(*this, QStringLiteral("scriptingShadowBlurRadius")))
+        return;
     shadowValue()->setShadowBlurRadius(radius);
 }
 
@@ -293,6 +349,8 @@ pf::Color KRVShape::scriptingShadowColor() const
 
 void KRVShape::setScriptingShadowColor(const pf::Color& color)
 {
+    if (refusesShadow(*this, QStringLiteral("scriptingShadowColor")))
+        return;
     shadowValue()->setShadowColor(color);
 }
 
@@ -304,7 +362,7 @@ QVariantList KRVShape::scriptingShadowSize() const
 
 void KRVShape::setScriptingShadowSize(const QVariantList& size)
 {
-    if (size.size() < 2)
+    if (refusesShadow(*this, QStringLiteral("scriptingShadowSize")) || size.size() < 2)
         return;
     shadowValue()->setShadowSize(
         NSSize{double(float(scriptingNumber(size[0]))), double(float(scriptingNumber(size[1])))});
@@ -465,7 +523,9 @@ QString KRVShape::getPropertyScriptingCommand(double offsetX, double offsetY) co
     const std::shared_ptr<KRVShape> moved = copy();
     if (!moved)
         return QString();
-    {
+    // No move at all for no offset: a shape moved by nothing measures its values again from
+    // its points, a rounding away from those set.
+    if (offsetX != 0 || offsetY != 0) {
         // The copy is nobody's: its move is no user's change. Moved as the window moves
         // shapes, so that its record says what the shape's properties say: a transform makes
         // the values again from the corners, which turns a part over a definition of negative
@@ -496,7 +556,7 @@ KRVShape::withScriptingProperties(pf::PropertyTableOf<KRVShape>&& table)
                   &KRVShape::setScriptingStrokeColor)
         .property("scriptingFillColor", &KRVShape::scriptingFillColor,
                   &KRVShape::setScriptingFillColor)
-        .property("scriptingFillColorWithAlpha", &KRVShape::scriptingFillColor,
+        .property("scriptingFillColorWithAlpha", &KRVShape::scriptingFillColorWithAlpha,
                   &KRVShape::setScriptingFillColorWithAlpha)
         .property("scriptingFillGradient", &KRVShape::scriptingFillGradient,
                   &KRVShape::setScriptingFillGradient)
