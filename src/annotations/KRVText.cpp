@@ -11,6 +11,7 @@
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVKeyedValues.h"
+#include "resources/KRVClassNameWords.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVShapeRecordLayout.h"
