@@ -1,5 +1,6 @@
 #include "resources/KRVLineWidthManager.h"
 
+#include "curves/KRVModelEnvironment.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NumberText.h"
@@ -65,6 +66,31 @@ KRVLineWidthManager::ItemPointer KRVLineWidthManager::lineWidthItemFromSxfCode(l
             return item;
     }
     return nullptr;
+}
+
+KRVLineWidthManager::ItemPointer KRVLineWidthManager::lineWidthItemForReadingCode(long code)
+{
+    const std::shared_ptr<KRVGeneralManager> own = general();
+    const std::shared_ptr<KRVGeneralManager> copied = KRVModelEnvironment::shared().importGeneral();
+    const std::shared_ptr<KRVLineWidthManager> copiedWidths =
+        code >= firstUserLineWidthCode && copied && copied != own ? copied->lineWidthManager()
+                                                                  : nullptr;
+    const ItemPointer original =
+        copiedWidths ? copiedWidths->lineWidthItemFromSxfCode(code) : nullptr;
+    if (!original)
+        return lineWidthItemFromSxfCode(code);
+    for (const ItemPointer& item : items())
+        if (item->lineWidthCode() >= firstUserLineWidthCode &&
+            item->lineWidth() == original->lineWidth() &&
+            item->referColor() == original->referColor())
+            return item;
+    if (long(items().size()) >= maximumItemCount)
+        return lineWidthItemFromSxfCode(code);
+    ItemPointer added = original->copy();
+    added->setManager(std::static_pointer_cast<KRVLineWidthManager>(shared_from_this()));
+    addLineWidthItem(added);
+    setCodesFromPositions();
+    return added;
 }
 
 long KRVLineWidthManager::sxfCodeOfLineWidthItem(const KRVLineWidthItem* item) const

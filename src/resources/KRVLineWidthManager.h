@@ -67,6 +67,11 @@ public:
 
     // The first item in list order whose stored code is `code`.
     ItemPointer lineWidthItemFromSxfCode(long code) const;
+    // The item a record read into this drawing names by its code. Shapes pasted from another
+    // drawing name that drawing's widths: a width of the user's own there is this list's equal
+    // width, or a copy of it added to this list; a predefined width, and any width read from
+    // this drawing's own records, is the item of the code.
+    ItemPointer lineWidthItemForReadingCode(long code);
     // By position: KRVNotFound for an item not in the list.
     long sxfCodeOfLineWidthItem(const KRVLineWidthItem* item) const;
     // Gives every item the SXF code of its position as its stored code, so that after a
