@@ -25,7 +25,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <map>
 #include <regex>
+#include <typeindex>
+#include <typeinfo>
 
 namespace roundtrip {
 
@@ -77,20 +81,30 @@ std::string readableText(const QVariant& value)
                ")";
     // An object by the way to it, without the identifiers of this run.
     static const std::regex identifier(R"(\[id:[^\]]*\])");
-    return std::regex_replace(KRVScriptValueText::format(*descriptor).toStdString(), identifier,
-                              "[]");
+    const std::string text = KRVScriptValueText::format(*descriptor).toStdString();
+    return text.find("[id:") == std::string::npos ? text
+                                                  : std::regex_replace(text, identifier, "[]");
 }
 
 // What scripts read of the object, each value under the path and its key.
 void addReadableValues(const pf::KeyValueCoding& object, const std::string& path,
                        std::vector<StoredValue>& out)
 {
-    QStringList keys = KRVScriptPropertyKeysOfClasses(KRVScriptClassesOfObject(object));
-    keys.sort();
-    keys.removeDuplicates();
-    for (const QString& key : keys)
-        if (!valuesOfTheRun().contains(key))
-            out.emplace_back(path + key.toStdString(), readableText(object.valueForKey(key)));
+    // The keys of each class, looked up once.
+    static std::map<std::type_index, std::vector<std::pair<QString, std::string>>> keysOfClasses;
+    auto found = keysOfClasses.find(typeid(object));
+    if (found == keysOfClasses.end()) {
+        QStringList keys = KRVScriptPropertyKeysOfClasses(KRVScriptClassesOfObject(object));
+        keys.sort();
+        keys.removeDuplicates();
+        std::vector<std::pair<QString, std::string>> readable;
+        for (const QString& key : keys)
+            if (!valuesOfTheRun().contains(key))
+                readable.emplace_back(key, key.toStdString());
+        found = keysOfClasses.emplace(typeid(object), std::move(readable)).first;
+    }
+    for (const auto& [key, name] : found->second)
+        out.emplace_back(path + name, readableText(object.valueForKey(key)));
 }
 
 // A shape's readable values and its members', down to the innermost.
@@ -124,30 +138,6 @@ StoredShape storedObject(const std::shared_ptr<const pf::Coding>& object, const 
     return {record, archiver.finishEncoding()};
 }
 
-// The user colours made from the shapes recorded (and with the resources, from the style
-// templates and the part items), as a writer makes its list, but from the shapes in an order that two drawings alike share: by
-// sheet, by the layers' names, and in drawing order.
-void makeColourList(KRVGeneralManager& general,
-                    const std::vector<std::shared_ptr<KRVSectionItem>>& sheets, bool resources)
-{
-    std::vector<std::shared_ptr<KRVLayerItem>> layers = general.layerManager()->items();
-    std::sort(layers.begin(), layers.end(),
-              [](const auto& a, const auto& b) { return a->layerName() < b->layerName(); });
-    std::vector<std::shared_ptr<KRVShape>> shapes;
-    for (const auto& sheet : sheets)
-        for (const auto& layer : layers)
-            if (const auto* held = sheet->shapeManager()->shapesAtLayerItem(layer.get()))
-                shapes.insert(shapes.end(), held->begin(), held->end());
-    const auto styles = general.styleManager();
-    if (resources && styles)
-        shapes.insert(shapes.end(), styles->styles().begin(), styles->styles().end());
-    QVariantMap used = general.usedColorToDictionaryFromShapes(shapes);
-    if (const auto items = general.partItemManager(); resources && items)
-        items->usedColorToDictionaryFromPartItemsAtGeneral(general, used);
-    general.colorManager()->insertColorToUserColorsFromIndexSet(
-        used.value(KRVGeneralManager::definedColorCodeSetKey()).value<pf::IndexSet>());
-}
-
 std::vector<StoredValue> placementOf(const KRVSectionItem& sheet)
 {
     std::vector<StoredValue> values;
@@ -176,28 +166,51 @@ struct NumberedText {
 
 NumberedText numberedText(const std::string& text)
 {
-    static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
     NumberedText cut;
-    auto at = text.cbegin();
-    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
-        cut.between.emplace_back(at, text.cbegin() + it->position());
-        cut.numbers.push_back(std::strtod(it->str().c_str(), nullptr));
-        at = text.cbegin() + it->position() + it->length();
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        const bool starts = std::isdigit(static_cast<unsigned char>(c)) ||
+                            ((c == '-' || c == '+' || c == '.') && at + 1 < text.size() &&
+                             (std::isdigit(static_cast<unsigned char>(text[at + 1])) ||
+                              text[at + 1] == '.'));
+        char* end = nullptr;
+        const double number = starts ? std::strtod(text.c_str() + at, &end) : 0;
+        if (!starts || end == text.c_str() + at) {
+            ++at;
+            continue;
+        }
+        cut.between.push_back(text.substr(from, at - from));
+        cut.numbers.push_back(number);
+        at = from = std::size_t(end - text.c_str());
     }
-    cut.between.emplace_back(at, text.cend());
+    cut.between.push_back(text.substr(from));
     return cut;
 }
 
-// Whether the texts differ only in numbers, each within a loss the place may have.
+// The place's pattern, compiled once.
+const std::regex& placePattern(const std::string& where)
+{
+    static std::map<std::string, std::regex> compiled;
+    auto found = compiled.find(where);
+    if (found == compiled.end())
+        found = compiled.emplace(where, std::regex(where)).first;
+    return found->second;
+}
+
+// Whether the texts differ only in numbers, each equal (−0 is 0) or within a loss the place
+// may have.
 bool alikeWithin(const Limits& limits, const std::string& where, const std::string& before,
                  const std::string& after)
 {
     std::vector<const Loss*> losses;
     for (const Loss& loss : limits)
-        if (std::regex_search(where, std::regex(loss.where)))
+        if (std::regex_search(where, placePattern(loss.where)))
             losses.push_back(&loss);
+    if (after == "(missing)")
+        return std::any_of(losses.begin(), losses.end(), [](const Loss* loss) { return loss->dropped; });
     // Data in hex, or by its digest, is alike only when equal.
-    if (losses.empty() || before.starts_with('<') || before.find("digest") != std::string::npos)
+    if (before.starts_with('<') || before.find("digest") != std::string::npos)
         return false;
     const NumberedText was = numberedText(before), is = numberedText(after);
     if (was.between != is.between || was.numbers.size() != is.numbers.size())
@@ -207,11 +220,19 @@ bool alikeWithin(const Limits& limits, const std::string& where, const std::stri
                                          [](double n) { return std::abs(n) > 1; });
     for (std::size_t i = 0; i < was.numbers.size(); ++i) {
         const double a = was.numbers[i], b = is.numbers[i];
-        const double difference = std::abs(a - b);
-        const bool allowed = std::any_of(losses.begin(), losses.end(), [&](const Loss* loss) {
+        const double size = std::max(std::abs(a), std::abs(b));
+        // A number stored in single precision ("1.5f") a whole period apart is as near as
+        // single precision holds the larger.
+        const bool single = was.between[i + 1].starts_with('f');
+        const bool allowed = a == b || std::any_of(losses.begin(), losses.end(), [&](const Loss* loss) {
             const double within = loss->within * (loss->colour && sixteenBits ? 65535 : 1);
-            return difference <= within * (1 + 1e-9) ||
-                   difference <= loss->relative * std::max(std::abs(a), std::abs(b));
+            double difference = std::abs(a - b);
+            if (loss->period > 0) {
+                difference = std::abs(std::remainder(a - b, loss->period));
+                if (single && difference <= 0x1p-23 * size)
+                    return true;
+            }
+            return difference <= within * (1 + 1e-9) || difference <= loss->relative * size;
         });
         if (!allowed)
             return false;
@@ -290,7 +311,10 @@ DrawingRecords recordsOf(KRVDocument& document,
     KRVGeneralManager& general = *document.generalManager();
     KRVColorManager& colourList = *general.colorManager();
     const QList<pf::Color> userColours = colourList.userColors();
-    makeColourList(general, sheets, what.resources);
+    // Records name colours by their places in the colour list, which a form that rounds
+    // colours makes shorter where two colours round alike: with the list empty they name none,
+    // and the keyed forms compare the colours themselves.
+    colourList.removeAllUserColors();
 
     DrawingRecords records;
     for (const auto& sheet : sheets) {
@@ -318,20 +342,17 @@ DrawingRecords recordsOf(KRVDocument& document,
 
     if (what.resources) {
         if (const auto& form = general.formItem())
-            records.resources.emplace_back(
-                "paper form",
-                storedforms::storedValues(storedObject(form, form->arrayOfArchiveFormItem())));
+            records.resources.emplace_back("paper form",
+                                           storedObject(form, form->arrayOfArchiveFormItem()));
         for (const QString& name : KRVGeneralManager::managerNamesArray()) {
             const std::shared_ptr<KRVManager> manager = general.managerWithName(name);
             if (!manager || !isRecordedResource(name))
                 continue;
             records.resources.emplace_back(
-                name.toStdString(),
-                storedforms::storedValues(storedObject(manager, manager->arrayOfArchiveManager())));
+                name.toStdString(), storedObject(manager, manager->arrayOfArchiveManager()));
         }
         // What scripts read of the layers, line widths, dashes and hatches.
-        records.resources.emplace_back("what scripts read", std::vector<StoredValue>());
-        std::vector<StoredValue>& read = records.resources.back().second;
+        std::vector<StoredValue>& read = records.readableResources;
         addItemsReadableValues(general.layerManager()->items(), "layer", read);
         addItemsReadableValues(general.lineWidthManager()->items(), "line width", read);
         addItemsReadableValues(general.dashManager()->items(), "dash", read);
@@ -364,14 +385,17 @@ std::optional<std::string> firstDifference(const DrawingRecords& before,
     for (std::size_t s = 0; s < before.sheets.size(); ++s)
         if (auto difference = sheetDifference(before.sheets[s], after.sheets[s], how, alike))
             return difference;
-    for (const auto& [name, values] : before.resources) {
+    for (const auto& [name, stored] : before.resources) {
         const auto found = std::find_if(after.resources.begin(), after.resources.end(),
                                         [&name = name](const auto& entry) { return entry.first == name; });
         if (found == after.resources.end())
             return name + ": missing";
-        if (const auto difference = storedforms::firstValueDifference(values, found->second, alike))
+        if (const auto difference = storedforms::firstStoredDifference(stored, found->second, alike))
             return name + ", " + *difference;
     }
+    if (const auto difference = storedforms::firstValueDifference(
+            before.readableResources, after.readableResources, alike))
+        return "the resources, " + *difference;
     if (const auto difference =
             storedforms::firstValueDifference(before.document, after.document, alike))
         return "the document, " + *difference;

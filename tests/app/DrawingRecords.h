@@ -26,12 +26,16 @@ using storedforms::StoredValue;
 // A loss a road may bring to the numbers of some values, as the guide lists it for the forms
 // the drawing goes through: each number of a value whose place matches `where` may differ by
 // up to `within` (millimetres, degrees; for colours, of a channel of 0 to 1, which scripts
-// read in sixteen bits) or by `relative` of its size.
+// read in sixteen bits) or by `relative` of its size; with a period, by a whole number of
+// periods more (an angle a whole turn apart). A value the form does not keep at all is
+// `dropped`: it may be gone.
 struct Loss {
     std::string where;
     double within = 0;
     double relative = 0;
     bool colour = false;
+    double period = 0;
+    bool dropped = false;
 };
 // The losses of a road; none for the roads that must give every value back exactly.
 using Limits = std::vector<Loss>;
@@ -52,12 +56,11 @@ struct SheetRecords {
 };
 
 struct DrawingRecords {
-    // The shapes' records number their colours by a colour list made from the shapes
-    // recorded, as a writer makes it; their keyed forms hold the colours themselves.
     std::vector<SheetRecords> sheets;
-    // Each resource list's stored forms and what scripts read of its items; empty unless
-    // asked for.
-    std::vector<std::pair<std::string, std::vector<StoredValue>>> resources;
+    // Each resource list's stored forms (and the paper form's), and what scripts read of the
+    // layers, line widths, dashes and hatches; empty unless asked for.
+    std::vector<std::pair<std::string, StoredShape>> resources;
+    std::vector<StoredValue> readableResources;
     // What scripts read of the document: its values, paper and current attributes; empty
     // unless asked for.
     std::vector<StoredValue> document;
@@ -69,8 +72,9 @@ struct Recorded {
     bool document = true;
 };
 
-// The records of the sheets (the layout sheet among them when given) and what else is asked.
-// The document is left as it was: the colour list made for the records is put back.
+// The records of the sheets (the layout sheet among them when given) and what else is asked,
+// the positional records made with an empty colour list (the keyed forms hold the colours). The
+// document is left as it was: its colour list is put back.
 DrawingRecords recordsOf(KRVDocument& document,
                          const std::vector<std::shared_ptr<KRVSectionItem>>& sheets,
                          Recorded what = {});

@@ -78,24 +78,26 @@ const std::vector<std::pair<const char*, std::function<void(KRVDrawingView&)>>>&
 
 } // namespace
 
-// Each change of each sheet's whole selection, undone and redone: Undo gives back the drawing
-// before, Redo the drawing after, as it is stored and as scripts read it.
+// Each change of each sheet's whole selection, undone and redone: Undo gives back the sheet
+// before, Redo the sheet after, as it is stored and as scripts read it; with all undone, the
+// whole drawing is as it was.
 Difference throughUndo(std::uint32_t seed)
 {
-    const auto drawing = roundtrip::generatedDrawing(seed);
+    const auto drawing = generatedDrawing(seed);
     const ShownSheets shown(*drawing);
     pf::UndoManager& undo = *drawing->undoManager();
-    const auto sheets = sheetsOf(*drawing);
-    // Each change's last Undo brings the drawing back to this.
-    const DrawingRecords before = recordsOf(*drawing, sheets);
-    for (const auto& sheet : sheets) {
+    const DrawingRecords drawingBefore = recordsOf(*drawing, sheetsOf(*drawing));
+    const Recorded shapesAlone{false, false};
+    for (const auto& sheet : sheetsOf(*drawing)) {
+        // Each change's last Undo brings the sheet back to this.
+        const DrawingRecords before = recordsOf(*drawing, {sheet}, shapesAlone);
         for (const auto& [name, change] : changes()) {
             const std::string what =
                 std::string(name) + " sheet \"" + sheet->sectionName().toStdString() + "\"";
             selectAll(*sheet);
             change(viewOf(*sheet));
             undo.endEventGroup();
-            const DrawingRecords after = recordsOf(*drawing, sheets);
+            const DrawingRecords after = recordsOf(*drawing, {sheet}, shapesAlone);
             // A sheet the change leaves alone (one without shapes) has no step to undo: Undo
             // and Redo would replay an earlier one.
             if (!undo.canUndo()) {
@@ -104,14 +106,18 @@ Difference throughUndo(std::uint32_t seed)
                 continue;
             }
             undo.undo();
-            if (auto difference = firstDifference(before, recordsOf(*drawing, sheets)))
+            if (auto difference =
+                    firstDifference(before, recordsOf(*drawing, {sheet}, shapesAlone)))
                 return what + ", undone: " + *difference;
             undo.redo();
-            if (auto difference = firstDifference(after, recordsOf(*drawing, sheets)))
+            if (auto difference =
+                    firstDifference(after, recordsOf(*drawing, {sheet}, shapesAlone)))
                 return what + ", redone: " + *difference;
             undo.undo();
         }
     }
+    if (auto difference = firstDifference(drawingBefore, recordsOf(*drawing, sheetsOf(*drawing))))
+        return "every change undone: " + *difference;
     return std::nullopt;
 }
 
@@ -165,8 +171,9 @@ void runTool(const KRVDocument& document, const KRVSectionItem& sheet, const QSt
 namespace {
 
 // Numbers a road's arithmetic may change (turns and mirrors there and back): well below what
-// any form keeps.
-const Limits arithmetic{{".", 1e-9}};
+// any form keeps. A turn comes back as itself or a whole turn apart: a transform gives a
+// marker or a part its new turn from 0° to 360°, so one typed as −52.6° comes back as 307.4°.
+const Limits arithmetic{{".", 1e-9, 0, false, 360}};
 
 using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
 

@@ -23,8 +23,8 @@ using apptest::LayerQuestion;
 // keyed form frames, centres, text origins and anchors; what is measured from them (bounds,
 // corners, radii, angles, a dimension's value) comes back as near as they give it.
 const Loss writtenToAMillionth{
-    "(vertexes_points|read .*([xy]Origin|[xy]Coordinate|[xy]Start|[xy]End|widthOfRectangle|"
-    "heightOfRectangle|anchors))",
+    "(vertexes_points|read .*([xy]Origin|[xy]Coordinate|[xy]Start|[xy]End|[xy]First|[xy]Second|"
+    "[xy]Third|widthOfRectangle|heightOfRectangle|anchors))",
     5e-7};
 const Loss measuredFromThem{"(points$|scriptingBounds|[xy]P[0-3]$|[xy]Center$|horizontalRadius|"
                             "verticalRadius|scriptingRadius$|scriptingDiameter$|scriptingSAngle|"
@@ -34,12 +34,22 @@ const Loss measuredFromThem{"(points$|scriptingBounds|[xy]P[0-3]$|[xy]Center$|ho
 // both forms those of shadows and gradients.
 const Loss everyColourAsText{"(NSRGB|[Cc]olou?r|[Gg]radient)", 0.005, 0, true};
 const Loss shadowAndGradientColours{"([Ss]hadow.*(NSRGB|[Cc]olor)|[Gg]radient)", 0.005, 0, true};
-// A rectangle's turn, in single precision in the property-list form.
-const Loss rectangleTurnInSingle{"(rect_rotationAngle|read .*scriptingRotationAngle)", 0, 0x1p-24};
+// In single precision: in both forms a shadow's blur and a line width's width; in the
+// property-list form a rectangle's turn, a sheet's turn on the layout and a dash's lengths.
+const Loss keptInSingle{"(ShadowBlurRadius|read line width .*scriptingLineWidth$)",
+                        0, 0x1p-24};
+const Loss keptInSingleInThePropertyList{
+    "(rect_rotationAngle|read .*scriptingRotationAngle|^read scriptingAngle$|dashItem_dash)", 0,
+    0x1p-24};
+
+// The shapes of a part item keep no layer of their own in the property-list form: a part draws
+// them on its own layer.
+const Loss partItemShapesLayers{"partItem_shapes.*layerName$", 0, 0, false, 0, true};
 
 const Limits propertyListLimits{writtenToAMillionth, measuredFromThem, everyColourAsText,
-                                rectangleTurnInSingle};
-const Limits keyedLimits{writtenToAMillionth, measuredFromThem, shadowAndGradientColours};
+                                keptInSingle, keptInSingleInThePropertyList, partItemShapesLayers};
+const Limits keyedLimits{writtenToAMillionth, measuredFromThem, shadowAndGradientColours,
+                         keptInSingle};
 
 } // namespace
 

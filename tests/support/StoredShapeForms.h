@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -51,11 +52,12 @@ using StoredValue = std::pair<std::string, std::string>;
 
 namespace detail {
 
+// The shortest text that reads back as the same double.
 inline std::string numberText(double value)
 {
     char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
 }
 
 // Bytes as they read: the coordinates of a shape's points, a colour's channels, the rest in hex
@@ -277,7 +279,7 @@ inline std::vector<StoredValue> storedValues(const StoredShape& stored)
 }
 
 // Whether a value's text before and after, at the place named, are alike; without one, only
-// equal texts are.
+// equal texts are. A value gone after reads "(missing)".
 using ValuesAlike =
     std::function<bool(const std::string& where, const std::string& before, const std::string& after)>;
 
@@ -287,6 +289,8 @@ inline std::optional<std::string> firstValueDifference(const std::vector<StoredV
                                                        const std::vector<StoredValue>& is,
                                                        const ValuesAlike& alike = {})
 {
+    if (was == is)
+        return std::nullopt;
     std::map<std::string, std::string> found;
     for (const StoredValue& value : is)
         found.insert(value);
@@ -294,8 +298,11 @@ inline std::optional<std::string> firstValueDifference(const std::vector<StoredV
     for (const auto& [where, text] : was) {
         known.insert(where);
         const auto it = found.find(where);
-        if (it == found.end())
+        if (it == found.end()) {
+            if (alike && alike(where, text, "(missing)"))
+                continue;
             return where + ": " + text + " → (missing)";
+        }
         if (it->second != text && !(alike && alike(where, text, it->second)))
             return where + ": " + text + " → " + it->second;
     }
