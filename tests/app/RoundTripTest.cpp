@@ -16,6 +16,7 @@
 #include "exchange/sxf/export/SXFExportLosses.h"
 #include "platform/AffineTransform.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVShapeManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
 #include "resources/KRVPartItem.h"
