@@ -1,6 +1,7 @@
 #include "annotations/KRVText.h"
 
 #include "curves/KRVModelEnvironment.h"
+#include "resources/KRVClassNameWords.h"
 #include "resources/KRVGeneralManager.h"
 #include "shapes/KRVGroup.h"
 

@@ -139,7 +139,7 @@ public:
     // and marks it saved; the file is replaced only once the whole document is written. False
     // and the reason when it cannot be. A form that cannot keep the whole drawing (SVG, SXF)
     // is first made in full, then an alert tells what it leaves out and asks to Save or
-    // Cancel (false, with no reason); once written, the document stays marked as changed.
+    // Cancel (false, with no reason); once written, the mark of changes stays as it was.
     // Saved in the property-list form, which keeps colours to two decimals a component, the
     // window's status line says how many colours were rounded, if any.
     bool saveToFile(const QString& path, const QString& typeName, QString& error);

@@ -28,6 +28,7 @@
 #include "view/KRVTabViewItem.h"
 
 #include <QMimeData>
+#include <QSet>
 #include <QtDebug>
 
 #include <cmath>
@@ -286,30 +287,44 @@ bool KRVDocument::readShapeFromPastboard(const QMimeData& pasteboard)
         return layer;
     };
     // The members of groups name their own layers, which they go back to when ungrouped.
-    const std::function<void(const KRVShape&)> membersOwnLayers = [&](const KRVShape& shape) {
+    QSet<QString> named;
+    const std::function<void(const KRVShape&)> nameMembersLayers = [&](const KRVShape& shape) {
         if (const auto* group = dynamic_cast<const KRVGroup*>(&shape)) {
             for (const std::shared_ptr<KRVShape>& member : group->children()) {
                 if (!member)
                     continue;
                 if (!member->layerName().isEmpty())
-                    ownLayer(member->layerName());
-                membersOwnLayers(*member);
+                    named.insert(member->layerName());
+                nameMembersLayers(*member);
             }
         }
     };
+    const bool ownLayers = choice != KRVRequestLayerAtPastboardPaletteController::currentLayerRow;
     ShapeList pasted;
     pasted.reserve(shapes.size());
     {
         const pf::UndoRegistrationPause pause(m_undoManager.get());
-        for (const std::shared_ptr<KRVShape>& shape : shapes) {
-            std::shared_ptr<KRVLayerItem> layer;
-            if (choice == KRVRequestLayerAtPastboardPaletteController::currentLayerRow) {
-                layer = currentLayer;
-            } else {
-                layer = ownLayer(shape->layerName());
-                if (layer)
-                    membersOwnLayers(*shape);
+        if (ownLayers) {
+            // Only the members of shapes that find their layer are pasted.
+            for (const std::shared_ptr<KRVShape>& shape : shapes) {
+                const QString name = shape->layerName();
+                if (layers->layerItemFromName(name) ||
+                    (importLayers && importLayers->layerItemFromName(name))) {
+                    named.insert(name);
+                    nameMembersLayers(*shape);
+                }
             }
+            // The layers this drawing lacks come after its own in the copied drawing's order,
+            // so that they stack as they did there, whatever order the shapes come in.
+            if (importLayers) {
+                for (const std::shared_ptr<KRVLayerItem>& layer : importLayers->items())
+                    if (layer && named.contains(layer->layerName()))
+                        ownLayer(layer->layerName());
+            }
+        }
+        for (const std::shared_ptr<KRVShape>& shape : shapes) {
+            const std::shared_ptr<KRVLayerItem> layer =
+                ownLayers ? layers->layerItemFromName(shape->layerName()) : currentLayer;
             // A shape with no layer to go on is left out.
             if (!layer)
                 continue;

@@ -22,9 +22,9 @@ bool userAgreesToLeaveOut(const QString& formName, const QString& losses)
     QStringList lines;
     if (!losses.isEmpty())
         lines << losses;
-    lines << QStringLiteral("Only a drawing file (.vexo or .vebu) keeps all of it: until the "
-                            "drawing is saved as one, it stays marked as changed, and closing "
-                            "it asks to save it.");
+    lines << QStringLiteral("Only a drawing file (.vexo or .vebu) keeps all of it: changes not "
+                            "yet saved in one stay marked, and closing the drawing asks to save "
+                            "them.");
     alert.informativeText = lines.join(u'\n');
     alert.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel")};
     return alert.runModal() == pf::Alert::FirstButtonReturn;

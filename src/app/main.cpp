@@ -7,6 +7,7 @@
 #include "platform/FileReplacement.h"
 #include "platform/FontConfiguration.h"
 #include "platform/HeapReuse.h"
+#include "platform/MenuBarEscape.h"
 #include "platform/PopupAndModalLoops.h"
 #include "platform/TerminationSignals.h"
 #include "scriptbus/KRVScriptBus.h"
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
     // Windows names, which the bundle's configuration maps to installed ones.
     pf::installFontConfiguration(pf::Bundle::directory());
     pf::installEscapePressesCancel();
+    // A digit typed after a menu was closed with Escape goes to the sheet, not to a short-cut.
+    pf::installEscapeClosesMenuBarMenus();
     // Before any window shows: a menu or dialog that Qt runs on its own is a loop too, which a
     // window closed from a script waits for.
     pf::installPopupAndModalLoops();

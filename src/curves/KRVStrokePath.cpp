@@ -84,7 +84,7 @@ void KRVStrokePath::strokeWithWidth(double width, const KRVDashPattern* dash,
     attributes.setLineWidth(width);
     KRVSetDash(attributes, dash, dashScale);
     if (const pf::PathLattice* lattice = givenLattice();
-        lattice && pf::strokeLatticeByTiles(*lattice, attributes))
+        lattice && pf::strokeLatticeOnScreen(*lattice, attributes) != pf::LatticeStroke::Declined)
         return;
     attributes.strokeConverted(convertedStrokePath());
 }

@@ -60,7 +60,8 @@ public:
     void setStrokeChunks(pf::PathChunks chunks);
     // A path given as copies laid on a lattice, as a pattern lays them: the pattern of a large
     // area holds millions of elements, which are laid as chunks only when first asked for. On
-    // screen the copies are drawn from tiles without laying them (pf::strokeLatticeByTiles).
+    // screen the copies are drawn from tiles, or only those in view are laid
+    // (pf::strokeLatticeOnScreen).
     void setStrokeLattice(pf::PathLattice lattice);
     // Whether there is a path, in whichever form it was given.
     bool hasStrokePath() const { return m_strokePath || m_laid; }

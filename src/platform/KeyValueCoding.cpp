@@ -121,6 +121,10 @@ bool KeyValueCoding::setStoredValueForKey(const QVariant& value, const QString& 
     const PropertyTable::Accessors* accessors = propertyTable().find(key);
     if (accessors && accessors->read)
         return accessors->read(*this, value, problem);
+    // A stored form carries values for keys some classes hold fixed (a text area's angle): the
+    // key keeps its own value, with no note in the log.
+    if (accessors && !accessors->set)
+        return true;
     setValueForKey(value, key);
     return true;
 }

@@ -65,8 +65,9 @@ public:
 
     // A value read from a stored form: through the key's reader where it has one, which takes
     // only a value that reads whole and otherwise answers false, saying why in `problem` (the
-    // key kept as it was); through its setter where it has none. An undefined or read-only key
-    // is left alone, as by setValueForKey.
+    // key kept as it was); through its setter where it has none. An undefined key is left
+    // alone, as by setValueForKey; a read-only key too, silently (stored forms carry values for
+    // keys some classes hold fixed).
     bool setStoredValueForKey(const QVariant& value, const QString& key, QString& problem);
 
     // Key → valueForKey, an invalid QVariant standing for nil and undefined keys.

@@ -89,6 +89,45 @@ bool isFinitePoint(NSPoint p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// A symbol larger than its steps, or laid on a skewed lattice, reaches into the cells beside its
+// own: the copies before the first row and column and past the last whose symbol reaches into
+// the parallelogram `covered` (in steps from the lattice's first copy) are laid too, so that the
+// hatch is the pattern cut at the shape's outline, whole to its edges. Where that would pass
+// the most copies a pattern lays, the lattice stays as it was.
+void takeCopiesReachingIn(pf::PathLattice& lattice, const QRectF& covered)
+{
+    if (lattice.firstCopy.isEmpty())
+        return;
+    const QTransform fromSteps(lattice.columnStep.x(), lattice.columnStep.y(), lattice.rowStep.x(),
+                               lattice.rowStep.y(), lattice.origin.x(), lattice.origin.y());
+    bool invertible = false;
+    const QTransform toSteps = fromSteps.inverted(&invertible);
+    if (!invertible)
+        return;
+    const QRectF reach =
+        toSteps.map(QPolygonF(lattice.firstCopy.controlPointBounds())).boundingRect();
+    // A copy whose symbol only touches the parallelogram adds nothing.
+    constexpr double touching = 1e-9;
+    const double firstColumn =
+        std::min(0.0, std::floor(covered.left() - reach.right() + touching) + 1);
+    const double lastColumn =
+        std::max(double(lattice.columns), std::ceil(covered.right() - reach.left() - touching) - 1);
+    const double firstRow =
+        std::min(0.0, std::floor(covered.top() - reach.bottom() + touching) + 1);
+    const double lastRow =
+        std::max(double(lattice.rows), std::ceil(covered.bottom() - reach.top() - touching) - 1);
+    if (!((lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) <=
+          double(KRVHatchItem::maximumPatternCopies)))
+        return;
+    const QPointF shift = lattice.columnStep * firstColumn + lattice.rowStep * firstRow;
+    pf::AffineTransform move;
+    move.translateXBy(shift.x(), shift.y());
+    lattice.firstCopy.transformUsingAffineTransform(move);
+    lattice.origin += shift;
+    lattice.columns = int(lastColumn - firstColumn);
+    lattice.rows = int(lastRow - firstRow);
+}
+
 } // namespace
 
 KRVHatchItem::KRVHatchItem() = default;
@@ -408,10 +447,17 @@ std::optional<KRVHatchItem::PatternLattice> KRVHatchItem::patternLatticeInRect(N
     float ey = std::fmod(dY * 0.5f, fyStep);
     if (!KRVEqualFloats(ey, 0))
         ey = fyStep - ey;
+    // fmod keeps the origin's sign, and a negative shift would move the first copies into the
+    // rect, leaving a strip of it without copies. The origin a step on lays the same lattice,
+    // whose copies start before the rect as any other origin's do.
     float ox = std::fmod(static_cast<float>(m_patternOrigin.x), fxStep);
+    if (ox < 0)
+        ox += fxStep;
     if (ox > fxStep * 0.5f && ex > std::fabs(ox - fxStep))
         ox -= fxStep;
     float oy = std::fmod(static_cast<float>(m_patternOrigin.y), fyStep);
+    if (oy < 0)
+        oy += fyStep;
     if (oy > fyStep * 0.5f && ey > std::fabs(oy - fyStep))
         oy -= fyStep;
 
@@ -429,6 +475,7 @@ std::optional<KRVHatchItem::PatternLattice> KRVHatchItem::patternLatticeInRect(N
     if (const std::shared_ptr<KRVSymbol> found = symbol())
         lattice.firstCopy =
             found->bezierPathFromOrigin(start, m_markerAngle, m_markerXScale, m_markerYScale);
+    takeCopiesReachingIn(lattice, {sx / fxStep, sy / fyStep, dX / fxStep, dY / fyStep});
     return lattice;
 }
 

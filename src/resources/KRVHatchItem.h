@@ -157,9 +157,10 @@ public:
     QList<std::shared_ptr<KRVStrokePath>> strokePathsOfUserInRect(NSRect rect) const;
     // One stroke path, without a path when the lattice is refused.
     QList<std::shared_ptr<KRVStrokePath>> strokePathsOfPatternInRect(NSRect rect) const;
-    // The symbol copies covering the rect; nullopt when the two step directions form no
-    // lattice (closer than a degree, or in quadrants that do not pair), a step is not positive
-    // or the rect would need more than maximumPatternCopies copies. Empty without a symbol.
+    // The symbol copies covering the rect, with those of the cells around it whose symbol
+    // reaches into it; nullopt when the two step directions form no lattice (closer than a
+    // degree, or in quadrants that do not pair), a step is not positive or the rect would need
+    // more than maximumPatternCopies copies. Empty without a symbol.
     std::optional<pf::BezierPath> creatPatternPathInRect(NSRect rect) const;
     // Where the copies of the symbol lie in the rect: the first copy and its origin, the step to
     // the next copy up a column and to the next column, and the number of steps each way.

@@ -234,19 +234,23 @@ QImage KRVPartItem::partItemImage() const
     QImage image = KRVNewResourceMenuImage(QSizeF(previewSize, previewSize));
     const KRVRect bounds = realBoundsOfPartItem();
     const double longer = std::max(bounds.size.width, bounds.size.height);
-    const double s = previewSize / longer;
+    // The strokes are one point wide, centred on the outlines: the bounds fit half a point in
+    // from every side, so that an outline on the bounds (a square round a table) shows whole
+    // rather than cut in half by the image's edge. The bounds are fitted wherever they lie.
+    const double strokeWidth = 1;
+    const double s = (previewSize - strokeWidth) / longer;
     if (!m_shapes.empty() && longer > 0 && std::isfinite(s)) {
-        const auto offset = [&](double side) {
-            return double(static_cast<float>((previewSize - s * side) / 2));
+        const auto offset = [&](double origin, double side) {
+            return double(static_cast<float>((previewSize - s * side) / 2)) - s * origin;
         };
         pf::GraphicsContext::Scope scope(image);
         pf::GraphicsContext& context = scope.context();
-        context.concat(
-            QTransform(s, 0, 0, s, offset(bounds.size.width), offset(bounds.size.height)));
+        context.concat(QTransform(s, 0, 0, s, offset(bounds.origin.x, bounds.size.width),
+                                  offset(bounds.origin.y, bounds.size.height)));
         if (m_assembleType == assembleTypeOutline) {
             if (const std::shared_ptr<KRVShape>& outline = m_shapes.front()) {
                 if (std::optional<pf::BezierPath> path = outline->bezierPathWithRatio(1)) {
-                    path->setLineWidth(1 / s);
+                    path->setLineWidth(strokeWidth / s);
                     pf::Color::blackColor().setStroke();
                     path->stroke();
                 }
@@ -254,7 +258,7 @@ QImage KRVPartItem::partItemImage() const
         } else {
             KRVImageDrawing drawing;
             drawing.scale = 1.0;
-            drawing.strokeWidth = 1 / s;
+            drawing.strokeWidth = strokeWidth / s;
             for (auto it = m_shapes.rbegin(); it != m_shapes.rend(); ++it) {
                 if (*it)
                     (*it)->drawInImageWithScale(drawing);

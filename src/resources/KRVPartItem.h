@@ -113,10 +113,10 @@ public:
     void shapesMoveToOrigin();
 
     // The 160 × 160 point preview, made on first request and kept until replaced (it is not
-    // made again when the shapes change). The bounds' longer side spans the image and the
-    // shorter is centred: scale s = 160 / the longer side, then moved by half of what is left
-    // on each axis (rounded to single precision). The bounds' origin is not subtracted: the
-    // preview expects shapes that start at the origin, as shapesMoveToOrigin leaves them.
+    // made again when the shapes change). The bounds, with the strokes on them, fill the
+    // image along their longer side and are centred along the shorter: scale s = 159 / the
+    // longer side (the strokes take the last point), then moved by half of what is left on
+    // each axis (rounded to single precision), wherever the bounds lie.
     // Shapes are drawn the last first, strokes one image point wide in their own colours,
     // with hatch, dash, fill, stroke, text and arrows; an item of assemble type 5 strokes
     // only its first shape's outline. An item without extent gives a clear image.

@@ -120,8 +120,14 @@ QStringList KRVShape::keysForAttributeProperties()
 void KRVShape::applyProperties(const QStringList& keys, const pf::KeyValueCoding& source)
 {
     const pf::UndoRegistrationPause pause(undoManager());
-    for (const QString& key : keys)
+    for (const QString& key : keys) {
+        // A key this shape only reads keeps its own value (a text area, never turned, copied
+        // through the rectangle's list): setting it would only leave a note in the log.
+        const pf::PropertyTable::Accessors* accessors = propertyTable().find(key);
+        if (accessors && !accessors->set)
+            continue;
         setValueForKeyPath(source.valueForKeyPath(key), key);
+    }
 }
 
 std::shared_ptr<KRVSectionItem> KRVShape::sectionItem() const

@@ -194,7 +194,7 @@ public:
     static QStringList keysForCopyProperties();
     static QStringList keysForAttributeProperties();
     // For each key in order, this shape's value for the key path becomes the source's, with
-    // undo registration off.
+    // undo registration off; a key this shape only reads is passed over.
     void applyProperties(const QStringList& keys, const pf::KeyValueCoding& source);
 
     // Section and owner. A shape belongs to at most one owner: a group (parents) or a part

@@ -285,6 +285,34 @@ TEST(Pasteboard, ShapesFromAnotherDocumentKeepTheirOwnWidthsAndDashes)
     }
 }
 
+// Regression: the layers a paste brought along came in the order their shapes lay in the
+// drawing (a shape on "furn" under one on "text" put "furn" first), so that the pasted shapes
+// stacked otherwise than where they were copied from.
+TEST(Pasteboard, LayersBroughtAlongComeInTheCopiedDrawingsOrderAfterTheOwnOnes)
+{
+    ClipboardDocument a;
+    a.addLayer(QStringLiteral("text"));
+    a.addLayer(QStringLiteral("furn"));
+    ShapeList copied;
+    for (const char* layer : {"furn", "text", "walls"})
+        copied.push_back(a.addRectangle({{0, 0, 0}, {10, 10}}, QString::fromLatin1(layer)));
+    a.select(copied);
+    a.document->copy();
+
+    ClipboardDocument b(openedDocument());
+    QStringList own;
+    for (const auto& layer : b.layers().items())
+        own.append(layer->layerName());
+    LayerQuestion question(KRVRequestLayerAtPastboardPaletteController::ownLayersRow);
+    ASSERT_TRUE(b.document->readShapeFromPastboard(clipboard()));
+    QStringList names;
+    for (const auto& layer : b.layers().items())
+        names.append(layer->layerName());
+    const QStringList expected =
+        own + QStringList{QStringLiteral("walls"), QStringLiteral("text"), QStringLiteral("furn")};
+    EXPECT_EQ(names, expected);
+}
+
 TEST(Pasteboard, ClosingTheCopyingDocumentTakesItsShapesOffTheClipboard)
 {
     std::optional<ClipboardDocument> a(std::in_place);

@@ -66,18 +66,22 @@ def place(window, x, y):
 
 
 def steady(what, region, wanted):
-    """The region of the screen once it holds still (window_session.still) and passes
-    wanted."""
+    """The region of the screen once it passes wanted in every look while the screen holds
+    still (window_session.still). The looks are compared by wanted's answer, not by their
+    pixels: the palette opens with a field's text cursor blinking every half second, and on a
+    busy machine the looks take longer than that, so that its pixels would never hold still."""
     left, top, width, height = region
     last = []
 
+    def region_of(picture):
+        return pictures.cut(picture, left, top, left + width, top + height)
+
     def look():
-        found = ws.still(lambda picture: pictures.cut(picture, left, top, left + width,
-                                                      top + height), pictures.from_xwd)
+        found = ws.still(lambda picture: wanted(region_of(picture)), pictures.from_xwd)
         if found is None:
             return None
-        last[:] = [found[0]]
-        return found[0] if wanted(found[0]) else None
+        last[:] = [region_of(found[1])]
+        return last[0] if found[0] else None
 
     try:
         return ws.wait_for(what, look)

@@ -9,13 +9,17 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
 using pf::GraphicsContext;
+using pf::LatticeStroke;
 
-constexpr QSize canvasPixels(320, 200);
-// The part of the canvas the lattice is clipped to, in user units.
+// The view, its user space's origin at its centre: many cells of the lattice show in it, so
+// that tiles cost less than its copies.
+constexpr QSize canvasPixels(960, 600);
+// The part of the view the lattice is clipped to, in user units.
 const QRectF clipped(4, 3, 90, 55);
 
 // A motif in a 10 × 8 cell: a closed quadrilateral, and a line that runs out of the cell into
@@ -33,56 +37,64 @@ pf::BezierPath motif()
     return path;
 }
 
-// The motif laid on cells of 10 × 8 turned by `degrees` about the lattice's origin, enough of
-// them to cover the clipped part with a cell to spare on every side.
-pf::PathLattice lattice(double degrees, QPointF origin)
+// The motif laid on cells of 10 × 8 turned by `degrees` about the lattice's origin, `copies`
+// a way.
+pf::PathLattice lattice(double degrees, QPointF origin, int copies = 120,
+                        const pf::BezierPath& shape = motif())
 {
     pf::PathLattice laid;
     pf::AffineTransform place;
     place.translateXBy(origin.x(), origin.y());
     place.rotateByDegrees(degrees);
-    laid.firstCopy = motif();
+    laid.firstCopy = shape;
     laid.firstCopy.transformUsingAffineTransform(place);
     laid.origin = origin;
     const double r = degrees * M_PI / 180;
     laid.columnStep = {10 * std::cos(r), 10 * std::sin(r)};
     laid.rowStep = {-8 * std::sin(r), 8 * std::cos(r)};
-    laid.rows = 22;
-    laid.columns = 22;
+    laid.rows = copies - 1;
+    laid.columns = copies - 1;
     return laid;
 }
 
-struct Case {
-    const char* name;
-    double zoom; // device pixels a user unit
-    double degrees;
-    QPointF origin;
-    double lineWidth; // user units; 0 is a hairline
+// The lattice with its row step moved along its columns: cells that are no longer square.
+pf::PathLattice skewed(QPointF rowStep, int copies)
+{
+    pf::PathLattice laid = lattice(0, {-8, -6}, copies);
+    laid.rowStep = rowStep;
+    return laid;
+}
+
+struct Drawing {
+    double zoom = 1;        // device pixels a user unit
+    double lineWidth = 0.5; // user units; 0 is a hairline
     std::vector<double> dash;
-    bool antialias;
+    bool antialias = true;
+    QColor colour = QColor(20, 40, 160);
 };
 
-// The lattice drawn y-up into a white canvas at the zoom, clipped, by tiles or by stroking
-// every copy; whether the tiles drew it.
-QImage drawn(const Case& row, const pf::PathLattice& laid, bool byTiles, bool& tiled)
+// The lattice drawn y-up into a white canvas at the zoom, clipped, by the screen's way (which
+// `route` is told) or by stroking every copy (without `route`).
+QImage drawn(const Drawing& drawing, const pf::PathLattice& laid, LatticeStroke* route)
 {
     QImage image(canvasPixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.translate(0, image.height());
-    painter.scale(row.zoom, -row.zoom);
+    painter.translate(image.width() / 2.0, image.height() / 2.0);
+    painter.scale(drawing.zoom, -drawing.zoom);
     GraphicsContext::Scope scope(painter, true);
     GraphicsContext& context = scope.context();
-    context.setShouldAntialias(row.antialias);
-    context.setStrokeColor(QColor(20, 40, 160));
+    context.setShouldAntialias(drawing.antialias);
+    context.setStrokeColor(drawing.colour);
     QPainterPath clip;
     clip.addRect(clipped);
     context.clipToPath(clip);
     pf::BezierPath attributes;
-    attributes.setLineWidth(row.lineWidth);
-    attributes.setLineDash(row.dash.data(), long(row.dash.size()), 0);
-    tiled = byTiles && pf::strokeLatticeByTiles(laid, attributes);
-    if (!byTiles)
+    attributes.setLineWidth(drawing.lineWidth);
+    attributes.setLineDash(drawing.dash.data(), long(drawing.dash.size()), 0);
+    if (route)
+        *route = pf::strokeLatticeOnScreen(laid, attributes);
+    else
         attributes.strokeConverted(laid.toPathChunks());
     return image;
 }
@@ -115,12 +127,20 @@ std::vector<double> blurredInk(const QImage& image, int radius)
     return out;
 }
 
-// The tiled picture agrees with the stroked one: the same ink in all (within 4 %), and
-// everywhere the same ink nearby, within a tolerance that a line moved by a pixel keeps
-// but a missing or doubled line does not.
-::testing::AssertionResult samePicture(const QImage& tiled, const QImage& stroked)
+// The screen's picture agrees with the stroked one: the same ink in all (within 4 %), and
+// everywhere the same ink nearby, within a tolerance that a line moved by a pixel keeps but a
+// missing or doubled line, or one of another colour, does not. Only the clipped part and a few
+// pixels around it are looked at.
+::testing::AssertionResult samePicture(const QImage& screen, const QImage& stroked, double zoom)
 {
-    const std::vector<double> a = blurredInk(tiled, 1), b = blurredInk(stroked, 1);
+    const QRect area = QRectF(canvasPixels.width() / 2.0 + clipped.left() * zoom,
+                              canvasPixels.height() / 2.0 - clipped.bottom() * zoom,
+                              clipped.width() * zoom, clipped.height() * zoom)
+                           .toAlignedRect()
+                           .adjusted(-3, -3, 3, 3)
+                           .intersected(QRect(QPoint(), canvasPixels));
+    const std::vector<double> a = blurredInk(screen.copy(area), 1);
+    const std::vector<double> b = blurredInk(stroked.copy(area), 1);
     double inkA = 0, inkB = 0, worst = 0;
     QPoint worstAt;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -128,75 +148,247 @@ std::vector<double> blurredInk(const QImage& image, int radius)
         inkB += b[i];
         if (std::abs(a[i] - b[i]) > worst) {
             worst = std::abs(a[i] - b[i]);
-            worstAt = QPoint(int(i % tiled.width()), int(i / tiled.width()));
+            worstAt = area.topLeft() + QPoint(int(i % area.width()), int(i / area.width()));
         }
     }
     if (!(inkB > 10))
         return ::testing::AssertionFailure() << "the stroked picture shows almost nothing";
     if (std::abs(inkA - inkB) > 0.04 * inkB || worst > 0.2)
         return ::testing::AssertionFailure()
-               << "ink " << inkA << " tiled, " << inkB << " stroked; the worst pixel differs by "
-               << worst << " at (" << worstAt.x() << ", " << worstAt.y() << ")";
+               << "ink " << inkA << " on screen, " << inkB << " stroked; the worst pixel "
+               << "differs by " << worst << " at (" << worstAt.x() << ", " << worstAt.y() << ")";
     return ::testing::AssertionSuccess();
+}
+
+// Lines drawn without antialiasing cover whole pixels in their full colour.
+::testing::AssertionResult twoColours(const QImage& picture, QColor colour)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (p != qRgb(255, 255, 255) && p != colour.rgb())
+                return ::testing::AssertionFailure()
+                       << "a pixel of another colour at (" << x << ", " << y << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+const char* nameOf(LatticeStroke route)
+{
+    switch (route) {
+    case LatticeStroke::Declined:
+        return "declined";
+    case LatticeStroke::FromTiles:
+        return "from tiles";
+    case LatticeStroke::CopiesInView:
+        return "the copies in view";
+    }
+    return "?";
+}
+
+struct Case {
+    const char* name;
+    pf::PathLattice laid;
+    Drawing drawing;
+    LatticeStroke route;
+};
+
+// Each case drawn by the screen's way that it is expected to take, and the picture it draws,
+// drawn a second time (from what was kept), against every copy stroked.
+void expectTheStrokedPicture(const Case& row)
+{
+    SCOPED_TRACE(row.name);
+    LatticeStroke route = LatticeStroke::Declined;
+    const QImage screen = drawn(row.drawing, row.laid, &route);
+    EXPECT_STREQ(nameOf(route), nameOf(row.route));
+    const QImage stroked = drawn(row.drawing, row.laid, nullptr);
+    EXPECT_TRUE(samePicture(screen, stroked, row.drawing.zoom));
+    if (!row.drawing.antialias)
+        EXPECT_TRUE(twoColours(screen, row.drawing.colour));
+    EXPECT_EQ(drawn(row.drawing, row.laid, &route), screen);
+}
+
+Drawing with(std::function<void(Drawing&)> change)
+{
+    Drawing drawing;
+    change(drawing);
+    return drawing;
 }
 
 } // namespace
 
 TEST(LatticeTiles, TiledCopiesDrawTheSamePictureAsStrokedOnes)
 {
+    const auto tiles = LatticeStroke::FromTiles;
     const Case rows[] = {
-        {"cells of 3.5 pixels, hairlines", 0.35, 0, {-9, -7}, 0, {}, true},
-        {"cells of 10 pixels, wide lines", 1, 0, {-8.3, -6.1}, 0.8, {}, true},
-        {"cells of 25 pixels, dashed", 2.5, 0, {-7.5, -5.5}, 0.5, {2, 1}, true},
-        {"cells of 25 pixels, without antialiasing", 2.5, 0, {-7.5, -5.5}, 0.3, {}, false},
-        {"cells of 33 pixels, dashed", 3.3, 0, {-8, -7.2}, 0.4, {1.5, 0.7, 0.3, 0.7}, true},
-        {"the clip reaches past the last copies", 1.3, 0, {-40, -30}, 0.3, {}, true},
-        {"the clip begins before the first copy", 1.3, 0, {6, 5}, 0.8, {}, true},
-        {"a lattice turned by 30 degrees", 1.7, 30, {-4, -56}, 0.4, {}, true},
-        {"a lattice turned by 90 degrees and dashed", 2.2, 90, {100, -7}, 0.6, {3, 1}, true},
+        {"cells of 3.5 pixels, hairlines", lattice(0, {-9, -7}), with([](Drawing& d) {
+             d.zoom = 0.35;
+             d.lineWidth = 0;
+         }),
+         tiles},
+        {"cells of 10 pixels, wide lines", lattice(0, {-8.3, -6.1}),
+         with([](Drawing& d) { d.lineWidth = 0.8; }), tiles},
+        {"cells of 25 pixels, dashed", lattice(0, {-7.5, -5.5}), with([](Drawing& d) {
+             d.zoom = 2.5;
+             d.dash = {2, 1};
+         }),
+         tiles},
+        {"cells of 25 pixels, without antialiasing", lattice(0, {-7.5, -5.5}), with([](Drawing& d) {
+             d.zoom = 2.5;
+             d.lineWidth = 0.3;
+             d.antialias = false;
+         }),
+         tiles},
+        {"cells of 33 pixels, dashed", lattice(0, {-8, -7.2}), with([](Drawing& d) {
+             d.zoom = 3.3;
+             d.lineWidth = 0.4;
+             d.dash = {1.5, 0.7, 0.3, 0.7};
+         }),
+         tiles},
+        {"the clip reaches past the last copies", lattice(0, {-500, -400}, 55),
+         with([](Drawing& d) {
+             d.zoom = 1.3;
+             d.lineWidth = 0.3;
+         }),
+         tiles},
+        {"the clip begins before the first copy", lattice(0, {6, 5}), with([](Drawing& d) {
+             d.zoom = 1.3;
+             d.lineWidth = 0.8;
+         }),
+         tiles},
+        {"a lattice turned by 30 degrees", lattice(30, {-4, -56}), with([](Drawing& d) {
+             d.zoom = 1.7;
+             d.lineWidth = 0.4;
+         }),
+         tiles},
+        {"a lattice turned by 90 degrees and dashed", lattice(90, {100, -7}), with([](Drawing& d) {
+             d.zoom = 2.2;
+             d.lineWidth = 0.6;
+             d.dash = {3, 1};
+         }),
+         tiles},
+        // Each copy starts its dash anew, as print shows it, whatever the pen's width.
+        {"dashed hairlines", lattice(0, {-8, -6}), with([](Drawing& d) {
+             d.zoom = 2.5;
+             d.lineWidth = 0;
+             d.dash = {1.5, 0.7};
+         }),
+         tiles},
+        {"dashed lines thinner than a pixel", lattice(0, {-8, -6}), with([](Drawing& d) {
+             d.lineWidth = 0.5;
+             d.dash = {2.5, 1.5};
+         }),
+         tiles},
+        {"a skewed lattice of hairlines", skewed({4, 8}, 120), with([](Drawing& d) {
+             d.zoom = 2;
+             d.lineWidth = 0;
+         }),
+         tiles},
+        {"a skewed lattice of wide dashed lines", skewed({-3, 8}, 120), with([](Drawing& d) {
+             d.zoom = 2;
+             d.lineWidth = 0.7;
+             d.dash = {2, 1};
+         }),
+         tiles},
     };
-    for (const Case& row : rows) {
-        SCOPED_TRACE(row.name);
-        const pf::PathLattice laid = lattice(row.degrees, row.origin);
-        pf::forgetLatticeTiles();
-        bool tiled = false, unused = false;
-        const QImage byTiles = drawn(row, laid, true, tiled);
-        ASSERT_TRUE(tiled) << "the tiles refused the lattice";
-        const QImage stroked = drawn(row, laid, false, unused);
-        EXPECT_TRUE(samePicture(byTiles, stroked));
-        // The tile kept draws the same again.
-        EXPECT_EQ(drawn(row, laid, true, tiled), byTiles);
-    }
+    for (const Case& row : rows)
+        expectTheStrokedPicture(row);
 }
 
-TEST(LatticeTiles, WhereATileCannotStandForTheCopiesNothingIsDrawn)
+// The fault: a motif reaching far past its cell made band tiles of tens of megabytes, each
+// drawn in a second or more, where its few copies in view stroke in a few milliseconds.
+TEST(LatticeTiles, WhereTheCopiesInViewCostLessThanTilesTheyAreStroked)
 {
-    const Case plain{"plain", 1, 0, {-8, -6}, 0.5, {}, true};
-    Case huge = plain;
-    huge.zoom = 60;
-    Case dashedHairline = plain;
-    dashedHairline.lineWidth = 0;
-    dashedHairline.dash = {1.5, 0.7};
-    pf::PathLattice skewed = lattice(0, {-8, -6});
-    skewed.rowStep = {4, 8};
+    pf::BezierPath longMotif = motif();
+    longMotif.moveToPoint({1, 1});
+    longMotif.lineToPoint({401, 7});
+    const auto copies = LatticeStroke::CopiesInView;
+    const Case rows[] = {
+        {"cells larger than a tile", lattice(0, {-8, -6}), with([](Drawing& d) { d.zoom = 60; }),
+         copies},
+        {"a motif reaching forty cells, a cell 400 pixels", lattice(0, {-8, -6}, 60, longMotif),
+         with([](Drawing& d) {
+             d.zoom = 40;
+             d.lineWidth = 0;
+         }),
+         copies},
+    };
+    for (const Case& row : rows)
+        expectTheStrokedPicture(row);
+}
+
+// The caller keeps the whole lattice laid: where most of it shows and tiles cannot stand for
+// it, or cost more than its few copies, it strokes them itself.
+TEST(LatticeTiles, WhereTheCallerIsToStrokeTheCopiesNothingIsDrawn)
+{
     const struct {
         const char* name;
         pf::PathLattice laid;
-        Case drawing;
+        Drawing drawing;
     } rows[] = {
-        {"a skewed lattice", skewed, plain},
-        {"cells larger than a tile", lattice(0, {-8, -6}), huge},
-        // A cosmetic pen carries its dashes on from one copy to the next.
-        {"dashed hairlines", lattice(0, {-8, -6}), dashedHairline},
+        {"a few copies, all in view", lattice(0, {10, 8}, 4), Drawing{}},
+        {"a few copies of a skewed lattice, all in view", skewed({9.5, 3}, 3), Drawing{}},
+        {"cells of a fifth of a pixel, all in view", lattice(0, {10, 8}, 5), with([](Drawing& d) {
+             d.zoom = 0.02;
+             d.lineWidth = 0;
+         })},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        bool tiled = true;
-        const QImage image = drawn(row.drawing, row.laid, true, tiled);
-        EXPECT_FALSE(tiled);
+        LatticeStroke route = LatticeStroke::FromTiles;
+        const QImage image = drawn(row.drawing, row.laid, &route);
+        EXPECT_STREQ(nameOf(route), nameOf(LatticeStroke::Declined));
         QImage white(image.size(), image.format());
         white.fill(Qt::white);
         EXPECT_EQ(image, white);
+    }
+}
+
+// The tiles kept stay between drawings: a tile made for one drawing must not be taken for one
+// that differs from it in any one thing its pixels depend on, nor refused where the lattice
+// has only moved.
+TEST(LatticeTiles, AKeptTileIsTakenOnlyForTheSamePixels)
+{
+    // Hairlines, which keep their width at any zoom: a tile stretched to another zoom would
+    // show them wider or thinner.
+    const pf::PathLattice plain = lattice(0, {-7.5, -5.5});
+    const Drawing first = with([](Drawing& d) {
+        d.zoom = 2.5;
+        d.lineWidth = 0;
+    });
+    const auto changed = [&](const std::function<void(Drawing&)>& change) {
+        Drawing drawing = first;
+        change(drawing);
+        return drawing;
+    };
+    pf::PathLattice longerSteps = plain;
+    longerSteps.columnStep = {10.5, 0};
+    pf::PathLattice movedMotif = plain;
+    pf::AffineTransform nudge;
+    nudge.translateXBy(0.6, -0.4);
+    movedMotif.firstCopy.transformUsingAffineTransform(nudge);
+    const auto tiles = LatticeStroke::FromTiles;
+    const Case rows[] = {
+        {"another colour", plain, changed([](Drawing& d) { d.colour = QColor(200, 30, 30); }),
+         tiles},
+        {"another zoom", plain, changed([](Drawing& d) { d.zoom = 2.15; }), tiles},
+        {"another line width", plain, changed([](Drawing& d) { d.lineWidth = 1.2; }), tiles},
+        {"dashed", plain, changed([](Drawing& d) {
+             d.dash = {1, 1};
+         }),
+         tiles},
+        {"without antialiasing", plain, changed([](Drawing& d) { d.antialias = false; }), tiles},
+        {"turned a quarter", lattice(90, {100, -7}), first, tiles},
+        {"longer steps", longerSteps, first, tiles},
+        {"the motif moved in its cell", movedMotif, first, tiles},
+        {"the whole lattice moved by part of a cell", lattice(0, {-3.2, -1.9}), first, tiles},
+    };
+    for (const Case& row : rows) {
+        LatticeStroke route = LatticeStroke::Declined;
+        drawn(first, plain, &route);
+        ASSERT_EQ(route, tiles);
+        expectTheStrokedPicture(row);
     }
 }
 
@@ -215,7 +407,7 @@ TEST(LatticeTiles, PrintersPdfAndPicturesKeepTheExactLines)
         QPainter painter(&printer);
         GraphicsContext::Scope scope(painter, true);
         scope.context().clipToPath(clip);
-        EXPECT_FALSE(pf::strokeLatticeByTiles(laid, attributes));
+        EXPECT_EQ(pf::strokeLatticeOnScreen(laid, attributes), LatticeStroke::Declined);
     }
     EXPECT_TRUE(printer.painted().empty());
 
@@ -225,7 +417,7 @@ TEST(LatticeTiles, PrintersPdfAndPicturesKeepTheExactLines)
     {
         GraphicsContext::Scope scope(image);
         scope.context().clipToPath(clip);
-        EXPECT_FALSE(pf::strokeLatticeByTiles(laid, attributes));
+        EXPECT_EQ(pf::strokeLatticeOnScreen(laid, attributes), LatticeStroke::Declined);
     }
     QImage white(image.size(), image.format());
     white.fill(Qt::white);

@@ -350,12 +350,8 @@ TEST(PartItemPreview, TheLongerSideSpansTheImageAndTheShorterIsCentred)
         KRVRect rect;
         InkExtent expected;
     } rows[] = {
-        {"wide, 200 × 50: scale 0.8, the band from 60 to 100",
-         {{0, 0, 0}, {200, 50}},
-         {0, 160, 60, 100}},
-        {"tall, 40 × 80: scale 2, the band from 40 to 120",
-         {{0, 0, 0}, {40, 80}},
-         {40, 120, 0, 160}},
+        {"wide, 200 × 50: the band from 60 to 100", {{0, 0, 0}, {200, 50}}, {0, 160, 60, 100}},
+        {"tall, 40 × 80: the band from 40 to 120", {{0, 0, 0}, {40, 80}}, {40, 120, 0, 160}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -367,7 +363,7 @@ TEST(PartItemPreview, TheLongerSideSpansTheImageAndTheShorterIsCentred)
         const QImage image = item->partItemImage();
         EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(160, 160));
         const InkExtent ink = inkOf(image);
-        // Strokes are one image point wide, half of it outside the shape.
+        // Strokes are one image point wide, centred on the outline, and stay in the image.
         EXPECT_NEAR(ink.left, row.expected.left, 1);
         EXPECT_NEAR(ink.right, row.expected.right, 1);
         EXPECT_NEAR(ink.bottom, row.expected.bottom, 1);
@@ -380,6 +376,44 @@ TEST(PartItemPreview, TheLongerSideSpansTheImageAndTheShorterIsCentred)
         EXPECT_EQ(item->partItemImage().cacheKey(), image.cacheKey());
         item->setPartItemImage(QImage());
         EXPECT_NE(item->partItemImage().cacheKey(), image.cacheKey());
+    }
+}
+
+// Regression: the outline of a part on its bounds (the table's square round its circle) was
+// stroked along the image's edge, half of it outside, and the small preview of the part list
+// lost it; bounds that did not start at the origin were cut off. Each side's stroke now shows
+// whole: one point of solid ink from the image's edge in.
+TEST(PartItemPreview, AnOutlineOnTheBoundsShowsWhole)
+{
+    const struct {
+        const char* name;
+        KRVPoint corner;
+    } rows[] = {
+        {"the table's square from the origin", {0, 0, 0}},
+        {"the same square about the origin", {-400, -400, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto item = definitionWith(
+            {{row.corner, {800, 800}}, {{row.corner.x + 200, row.corner.y + 200, 0}, {400, 400}}});
+        for (const auto& shape : item->shapes())
+            shape->setStrokeColor(pf::Color::blackColor());
+        const QImage image = item->partItemImage();
+        const int ratio = int(image.devicePixelRatio());
+        const int last = image.width() - 1, middle = image.width() / 2;
+        // From each side's middle inwards: (x, y) of the n-th pixel.
+        const std::function<QPoint(int)> sides[] = {
+            [&](int n) { return QPoint(n, middle); },
+            [&](int n) { return QPoint(last - n, middle); },
+            [&](int n) { return QPoint(middle, n); },
+            [&](int n) { return QPoint(middle, last - n); },
+        };
+        for (const auto& side : sides) {
+            for (int n = 0; n < ratio; ++n) {
+                const QPoint pixel = side(n);
+                EXPECT_GE(qAlpha(image.pixel(pixel)), 200) << pixel.x() << ", " << pixel.y();
+            }
+        }
     }
 }
 

@@ -56,18 +56,35 @@ TEST(PatternHatch, CopiesCoverTheRectCentredOnIt)
         NSPoint origin;
         long copies;
         std::optional<QPointF> start;
+        double step = 0; // the symbol's own when 0
     };
     const Row rows[] = {
         {"defaults: one copy on the centre (500, 250)", 0, 90, {0, 0}, 24, QPointF(-100, -150)},
         {"origin 30 shifts the lattice back", 0, 90, {30, 0}, 24, QPointF(-130, -150)},
         {"origin beyond half a step goes the other way", 0, 90, {150, 0}, 24, QPointF(-50, -150)},
+        // The lattice of origin (50, 50): a negative origin moved the copies into the rect.
+        {"a negative origin lays the lattice of the origin a step on",
+         0,
+         90,
+         {-150, -350},
+         24,
+         QPointF(-150, -200)},
         {"skewed lattice, quadrants 1 and 1", 0, 60, {0, 0}, 32, std::nullopt},
-        {"turned lattice, quadrants 2 and 2", 30, 120, {0, 0}, 42, std::nullopt},
+        // The upright symbol reaches across the turned cells into those of another column.
+        {"turned lattice, quadrants 2 and 2", 30, 120, {0, 0}, 48, std::nullopt},
+        // The symbol, 200 a side, reaches a step past its cell: the copies of a column before
+        // the first and a row below, whose symbols reach into the rect, are laid too (11 × 6
+        // copies cover the rect's cells).
+        {"a symbol larger than its steps", 0, 90, {0, 0}, 12 * 7, QPointF(-100, -150), 100},
     };
     HatchDocument doc;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto item = patternItem(doc, row.xAngle, row.yAngle, row.origin);
+        if (row.step > 0) {
+            item->setXStep(row.step);
+            item->setYStep(row.step);
+        }
         const std::optional<pf::BezierPath> path =
             item->creatPatternPathInRect({{0, 0}, {1000, 500}});
         ASSERT_TRUE(path);

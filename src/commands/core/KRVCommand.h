@@ -105,6 +105,9 @@ public:
     virtual QWidget* lastKeyControl() const { return nullptr; }
     // The context menu while the tool runs.
     virtual QMenu* commandContextMenu(KRVDrawingView* view);
+    // Whether a right click shows that menu already while the tool waits for its first click:
+    // true for a tool of one click whose menu runs it. The base shows it only while it runs.
+    virtual bool offersMenuBeforeItRuns() const { return false; }
     // The command panel's text fields ask the current tool before they end editing.
     virtual bool controlTextShouldEndEditing(QLineEdit* control);
     // Whether a number typed on the sheet while the tool waits for its first click is a value

@@ -182,7 +182,7 @@ QMenu* KRVContextMenuManager::contextMenuWithEvent(const pf::Event& event, KRVDr
         }
     }
     const auto running = m_commandManager ? m_commandManager->currentCommand() : nullptr;
-    if (running && running->actionDoing())
+    if (running && (running->actionDoing() || running->offersMenuBeforeItRuns()))
         return runningToolMenu(running->commandContextMenu(view));
     const KRVSelectManager* selection = view ? view->selectManager() : nullptr;
     QString name;

@@ -29,6 +29,8 @@ public:
     // the copy lands in the document whose view showed the menu. The view is held weakly: a
     // view closed since then, or one that is no widget, takes no copy.
     QMenu* commandContextMenu(KRVDrawingView* view) override;
+    // The tool acts at its one click: its menu is offered while it waits for it.
+    bool offersMenuBeforeItRuns() const override { return true; }
     // The view the menu was last asked for, while it lives.
     KRVDrawingView* contextMenuView() const;
     void copyInOffset();

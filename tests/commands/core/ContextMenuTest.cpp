@@ -111,13 +111,15 @@ TEST_F(ContextMenus, TheSelectionAndShiftChooseTheGeneralMenu)
 }
 
 // The running tool's menu comes before the selection's; the edited shape's element menu before
-// both.
+// both. A tool of one click whose menu runs it offers its menu while it waits for the click.
 TEST_F(ContextMenus, AnEditedShapeThenARunningToolHaveTheirOwnMenus)
 {
     QMenu toolMenu(QStringLiteral("offset tool"));
     struct MenuTool : commandtest::ProbeTool {
         QMenu* commandContextMenu(KRVDrawingView*) override { return menu; }
+        bool offersMenuBeforeItRuns() const override { return beforeItRuns; }
         QMenu* menu = nullptr;
+        bool beforeItRuns = false;
     };
     auto tool = std::make_shared<MenuTool>();
     tool->menu = &toolMenu;
@@ -139,6 +141,9 @@ TEST_F(ContextMenus, AnEditedShapeThenARunningToolHaveTheirOwnMenus)
     view.editing = nullptr;
     tool->setActionDoing(false);
     EXPECT_EQ(chosen(), QStringLiteral("edit_selected_2_area")) << "a tool that is not running";
+
+    tool->beforeItRuns = true;
+    EXPECT_EQ(chosen(), QStringLiteral("offset tool")) << "a tool waiting for its one click";
 }
 
 // While the running tool tracks the mouse its menu ends with Cancel, which ends the tracking;
