@@ -20,7 +20,7 @@
 // cannot hold all of a drawing, are compared with the guide's list of what they keep. A failure
 // names the seed, the road, the shape and the value that differs; TRALM_ROUND_TRIP_SEED=N runs
 // that seed alone, and TRALM_ROUND_TRIP_DRAWINGS=N takes the first N seeds (more than the
-// suite's share).
+// suite's share), and TRALM_ROUND_TRIP_ROAD=text takes only the roads whose names hold it.
 
 namespace {
 
@@ -77,9 +77,11 @@ void takeEveryRoad(const std::vector<Road>& roads)
     };
     std::map<std::string, Failures> failed;
     const std::vector<std::uint32_t> seeds = roundTripSeeds();
+    const char* onlyRoad = std::getenv("TRALM_ROUND_TRIP_ROAD");
     for (const std::uint32_t seed : seeds) {
         for (const Road& road : roads) {
-            if (std::getenv("DEBUG_ROAD") && std::string(road.name).find(std::getenv("DEBUG_ROAD")) == std::string::npos) continue;
+            if (onlyRoad && std::string(road.name).find(onlyRoad) == std::string::npos)
+                continue;
             const Difference difference = road.run(seed);
             if (!difference)
                 continue;
