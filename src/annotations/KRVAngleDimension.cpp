@@ -304,6 +304,12 @@ bool KRVAngleDimension::isElementOverRect(KRVRect rect)
     return isStringRectOverRect(rect);
 }
 
+void KRVAngleDimension::makeRealBounds()
+{
+    setP({m_centerPoint, startArcPoint(), endArcPoint(), m_centerPoint});
+    KRVDimension::makeRealBounds();
+}
+
 void KRVAngleDimension::moveBySize(KRVSize delta)
 {
     // Taken before the centre moves; the base moves the text origin and the base points and

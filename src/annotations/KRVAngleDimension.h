@@ -82,6 +82,10 @@ public:
     KRVPoint surfaceSnappedPoint(const KRVSnappedShape& record) const override;
     bool isElementOverRect(KRVRect rect) override;
 
+    // The base points are scratch for transforms; they are kept as a transform loads them
+    // (point 3 the centre), so that they never hold values of their own, which the positional
+    // record has no room for.
+    void makeRealBounds() override;
     void moveBySize(KRVSize delta) override;
     // A mirror keeps the arc counter-clockwise from its start; the style is scaled by the new
     // radius over the old.

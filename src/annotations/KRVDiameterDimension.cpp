@@ -155,6 +155,12 @@ bool KRVDiameterDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KR
     return KRVSnapDimensionSegment(*this, q[0], q[1], rect, mark);
 }
 
+void KRVDiameterDimension::makeRealBounds()
+{
+    setP({m_centerPoint, firstArcPoint(), numOrigin(), m_centerPoint});
+    KRVDimension::makeRealBounds();
+}
+
 void KRVDiameterDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
     if (shapeCondition() == KRVShapeConditionNormal)

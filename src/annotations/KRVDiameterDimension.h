@@ -65,6 +65,11 @@ public:
     // A and B (never the centre); for the line highlight the dimension line.
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
 
+    // The base points are scratch for transforms; they are kept as a transform loads them
+    // (point 3 the centre), so that they never hold values of their own, which the positional
+    // record has no room for.
+    void makeRealBounds() override;
+
     // Maps centre, A and a set text origin; the style is scaled by the new diameter over the
     // old. Undoable in the normal condition.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;

@@ -149,6 +149,12 @@ bool KRVRadiusDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVS
     return KRVSnapDimensionSegment(*this, q[0], q[1], rect, mark);
 }
 
+void KRVRadiusDimension::makeRealBounds()
+{
+    setP({m_centerPoint, arcPoint(), numOrigin(), m_centerPoint});
+    KRVDimension::makeRealBounds();
+}
+
 void KRVRadiusDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
     if (shapeCondition() == KRVShapeConditionNormal)

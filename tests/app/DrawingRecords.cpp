@@ -3,14 +3,14 @@
 #include "app/KRVDocument.h"
 #include "platform/KeyedArchiver.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVDashItem.h"
 #include "resources/KRVDashManager.h"
 #include "resources/KRVFormItem.h"
 #include "resources/KRVGeneralManager.h"
+#include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
-#include "resources/KRVDashItem.h"
-#include "resources/KRVHatchItem.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "resources/KRVPartItemManager.h"
@@ -24,8 +24,8 @@
 #include "shapes/KRVGroup.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <typeindex>
@@ -39,7 +39,7 @@ namespace {
 const QStringList& valuesOfTheRun()
 {
     static const QStringList keys{
-        QStringLiteral("uniqueID"),           QStringLiteral("propertyName"),
+        QStringLiteral("uniqueID"), QStringLiteral("propertyName"),
         QStringLiteral("scriptingIsSelected"), QStringLiteral("selectedShapes"),
         QStringLiteral("scriptingVisibleRect"), QStringLiteral("scriptingNameWithoutExtension"),
         QStringLiteral("scriptingCurrentSection"),
@@ -54,9 +54,8 @@ std::string readableText(const QVariant& value)
     // Colours as their channels, whole: the scripts' form has sixteen bits a channel.
     if (value.metaType() == QMetaType::fromType<pf::Color>()) {
         const pf::Color colour = value.value<pf::Color>();
-        return numberText(colour.redComponent()) + " " + numberText(colour.greenComponent()) +
-               " " + numberText(colour.blueComponent()) + " " +
-               numberText(colour.alphaComponent());
+        return numberText(colour.redComponent()) + " " + numberText(colour.greenComponent()) + " " +
+               numberText(colour.blueComponent()) + " " + numberText(colour.alphaComponent());
     }
     // Numbers with every digit: the scripts' text form shows six.
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
@@ -123,8 +122,8 @@ void addShapeReadableValues(const KRVShape& shape, const std::string& path,
 }
 
 template <class Item>
-void addItemsReadableValues(const std::vector<std::shared_ptr<Item>>& items, const std::string& kind,
-                            std::vector<StoredValue>& out)
+void addItemsReadableValues(const std::vector<std::shared_ptr<Item>>& items,
+                            const std::string& kind, std::vector<StoredValue>& out)
 {
     int number = 0;
     for (const auto& item : items)
@@ -153,8 +152,7 @@ std::vector<StoredValue> placementOf(const KRVSectionItem& sheet)
 // their own, and the curves an SXF file brought, which only its next write uses.
 bool isRecordedResource(const QString& name)
 {
-    return name != QLatin1String("KRVSectionManager") &&
-           name != QLatin1String("KRVColorManager") &&
+    return name != QLatin1String("KRVSectionManager") && name != QLatin1String("KRVColorManager") &&
            name != QLatin1String("KRVCompositeCurveManager");
 }
 
@@ -170,10 +168,10 @@ NumberedText numberedText(const std::string& text)
     std::size_t from = 0;
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
-        const bool starts = std::isdigit(static_cast<unsigned char>(c)) ||
-                            ((c == '-' || c == '+' || c == '.') && at + 1 < text.size() &&
-                             (std::isdigit(static_cast<unsigned char>(text[at + 1])) ||
-                              text[at + 1] == '.'));
+        const bool starts =
+            std::isdigit(static_cast<unsigned char>(c)) ||
+            ((c == '-' || c == '+' || c == '.') && at + 1 < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[at + 1])) || text[at + 1] == '.'));
         char* end = nullptr;
         const double number = starts ? std::strtod(text.c_str() + at, &end) : 0;
         if (!starts || end == text.c_str() + at) {
@@ -208,14 +206,16 @@ bool alikeWithin(const Limits& limits, const std::string& where, const std::stri
         if (std::regex_search(where, placePattern(loss.where)))
             losses.push_back(&loss);
     if (after == "(missing)")
-        return std::any_of(losses.begin(), losses.end(), [](const Loss* loss) { return loss->dropped; });
+        return std::any_of(losses.begin(), losses.end(),
+                           [](const Loss* loss) { return loss->dropped; });
     // Data in hex, or by its digest, is alike only when equal.
     if (before.starts_with('<') || before.find("digest") != std::string::npos)
         return false;
     const NumberedText was = numberedText(before), is = numberedText(after);
     if (was.between != is.between || was.numbers.size() != is.numbers.size())
         return false;
-    // Channels of sixteen bits, as scripts read a colour, count the range they have.
+    // Channels of sixteen bits, as scripts read a colour, count the range they have, and a
+    // step more: each side rounds to the nearest step.
     const bool sixteenBits = std::any_of(was.numbers.begin(), was.numbers.end(),
                                          [](double n) { return std::abs(n) > 1; });
     for (std::size_t i = 0; i < was.numbers.size(); ++i) {
@@ -224,16 +224,18 @@ bool alikeWithin(const Limits& limits, const std::string& where, const std::stri
         // A number stored in single precision ("1.5f") a whole period apart is as near as
         // single precision holds the larger.
         const bool single = was.between[i + 1].starts_with('f');
-        const bool allowed = a == b || std::any_of(losses.begin(), losses.end(), [&](const Loss* loss) {
-            const double within = loss->within * (loss->colour && sixteenBits ? 65535 : 1);
-            double difference = std::abs(a - b);
-            if (loss->period > 0) {
-                difference = std::abs(std::remainder(a - b, loss->period));
-                if (single && difference <= 0x1p-23 * size)
-                    return true;
-            }
-            return difference <= within * (1 + 1e-9) || difference <= loss->relative * size;
-        });
+        const bool allowed =
+            a == b || std::any_of(losses.begin(), losses.end(), [&](const Loss* loss) {
+                const double within =
+                    loss->colour && sixteenBits ? loss->within * 65535 + 1 : loss->within;
+                double difference = std::abs(a - b);
+                if (loss->period > 0) {
+                    difference = std::abs(std::remainder(a - b, loss->period));
+                    if (single && difference <= 0x1p-23 * size)
+                        return true;
+                }
+                return difference <= within * (1 + 1e-9) || difference <= loss->relative * size;
+            });
         if (!allowed)
             return false;
     }
@@ -259,7 +261,8 @@ std::optional<std::string> sheetDifference(const SheetRecords& was, const SheetR
                                            const storedforms::ValuesAlike& alike)
 {
     const std::string sheet = "sheet \"" + was.name + "\"";
-    if (const auto difference = storedforms::firstValueDifference(was.placement, is.placement, alike))
+    if (const auto difference =
+            storedforms::firstValueDifference(was.placement, is.placement, alike))
         return sheet + ", " + *difference;
     if (how.layerOrderCounts ? layerNames(was) != layerNames(is)
                              : was.layers.size() != is.layers.size())
@@ -284,8 +287,8 @@ std::optional<std::string> sheetDifference(const SheetRecords& was, const SheetR
             if (const auto difference =
                     storedforms::firstStoredDifference(shapes[i].stored, now[i].stored, alike))
                 return named + *difference;
-            if (const auto difference = storedforms::firstValueDifference(
-                    shapes[i].readable, now[i].readable, alike))
+            if (const auto difference =
+                    storedforms::firstValueDifference(shapes[i].readable, now[i].readable, alike))
                 return named + *difference;
         }
     }
@@ -305,8 +308,7 @@ std::vector<std::shared_ptr<KRVSectionItem>> sheetsOf(const KRVDocument& documen
 }
 
 DrawingRecords recordsOf(KRVDocument& document,
-                         const std::vector<std::shared_ptr<KRVSectionItem>>& sheets,
-                         Recorded what)
+                         const std::vector<std::shared_ptr<KRVSectionItem>>& sheets, Recorded what)
 {
     KRVGeneralManager& general = *document.generalManager();
     KRVColorManager& colourList = *general.colorManager();
@@ -348,8 +350,8 @@ DrawingRecords recordsOf(KRVDocument& document,
             const std::shared_ptr<KRVManager> manager = general.managerWithName(name);
             if (!manager || !isRecordedResource(name))
                 continue;
-            records.resources.emplace_back(
-                name.toStdString(), storedObject(manager, manager->arrayOfArchiveManager()));
+            records.resources.emplace_back(name.toStdString(),
+                                           storedObject(manager, manager->arrayOfArchiveManager()));
         }
         // What scripts read of the layers, line widths, dashes and hatches.
         std::vector<StoredValue>& read = records.readableResources;
@@ -370,11 +372,12 @@ DrawingRecords recordsOf(KRVDocument& document,
 std::optional<std::string> firstDifference(const DrawingRecords& before,
                                            const DrawingRecords& after, const Comparison& how)
 {
-    const storedforms::ValuesAlike alike = [&how](const std::string& where,
-                                                  const std::string& was, const std::string& is) {
+    const storedforms::ValuesAlike alike = [&how](const std::string& where, const std::string& was,
+                                                  const std::string& is) {
         const bool same = alikeWithin(how.limits, where, was, is);
         if (!same && std::getenv("DEBUG_ALL")) {
-            fprintf(stderr, "DIFF %s: %s -> %s\n", where.c_str(), was.substr(0, 300).c_str(), is.substr(0, 300).c_str());
+            fprintf(stderr, "DIFF %s: %s -> %s\n", where.c_str(), was.substr(0, 300).c_str(),
+                    is.substr(0, 300).c_str());
             return true;
         }
         return same;
@@ -386,15 +389,17 @@ std::optional<std::string> firstDifference(const DrawingRecords& before,
         if (auto difference = sheetDifference(before.sheets[s], after.sheets[s], how, alike))
             return difference;
     for (const auto& [name, stored] : before.resources) {
-        const auto found = std::find_if(after.resources.begin(), after.resources.end(),
-                                        [&name = name](const auto& entry) { return entry.first == name; });
+        const auto found =
+            std::find_if(after.resources.begin(), after.resources.end(),
+                         [&name = name](const auto& entry) { return entry.first == name; });
         if (found == after.resources.end())
             return name + ": missing";
-        if (const auto difference = storedforms::firstStoredDifference(stored, found->second, alike))
+        if (const auto difference =
+                storedforms::firstStoredDifference(stored, found->second, alike))
             return name + ", " + *difference;
     }
-    if (const auto difference = storedforms::firstValueDifference(
-            before.readableResources, after.readableResources, alike))
+    if (const auto difference = storedforms::firstValueDifference(before.readableResources,
+                                                                  after.readableResources, alike))
         return "the resources, " + *difference;
     if (const auto difference =
             storedforms::firstValueDifference(before.document, after.document, alike))
