@@ -286,7 +286,8 @@ public:
                         return;
                     }
                     std::invoke(setter, target, std::move(*converted));
-                }});
+                },
+                {}});
         return *this;
     }
 
@@ -315,7 +316,7 @@ public:
 
     template <class GetterFn> PropertyTableOf& readOnly(const QString& key, GetterFn getter)
     {
-        insert(key, {makeGetter(getter), {}});
+        insert(key, {makeGetter(getter), {}, {}});
         return *this;
     }
 

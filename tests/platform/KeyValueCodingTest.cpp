@@ -312,8 +312,9 @@ TEST(KeyValueCodingTest, storedValuesAreReadWholeOrRefused)
         const bool taken = r.setStoredValueForKey(row.value, QStringLiteral("corners"), problem);
         EXPECT_EQ(taken, !row.problem);
         EXPECT_EQ(r.corners(), taken ? four : QStringList{QStringLiteral("old")});
-        if (row.problem)
+        if (row.problem) {
             EXPECT_TRUE(problem.contains(QLatin1String(row.problem))) << problem.toStdString();
+        }
     }
 
     Rectangle r;

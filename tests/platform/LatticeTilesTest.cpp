@@ -204,8 +204,9 @@ void expectTheStrokedPicture(const Case& row)
     EXPECT_STREQ(nameOf(route), nameOf(row.route));
     const QImage stroked = drawn(row.drawing, row.laid, nullptr);
     EXPECT_TRUE(samePicture(screen, stroked, row.drawing.zoom));
-    if (!row.drawing.antialias)
+    if (!row.drawing.antialias) {
         EXPECT_TRUE(twoColours(screen, row.drawing.colour));
+    }
     EXPECT_EQ(drawn(row.drawing, row.laid, &route), screen);
 }
 

@@ -71,6 +71,16 @@ void SXFFillCurveRecord(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
     record.flag = stroke && canDrawStroke ? 1 : 0;
 }
 
+bool SXFSectorCurveRecord(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                          const KRVShape& arc, long count)
+{
+    if (count != -1)
+        return false;
+    SXFFillCurveRecord(record, general, arc.strokeColor(), arc.dashItem().get(),
+                       arc.lineWidthItem().get(), false);
+    return true;
+}
+
 void SXFCopyText(QStringView text, char (&field)[SXFTextFieldSize], SXFExportLosses& losses)
 {
     const pf::CP932Copy copy = pf::copyToCP932(text, std::span<char>(field));

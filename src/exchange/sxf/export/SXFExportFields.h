@@ -52,6 +52,11 @@ void SXFFillCurveRecord(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
                         const std::optional<pf::Color>& stroke, const KRVDashItem* dash,
                         const KRVLineWidthItem* width, bool canDrawStroke);
 
+// A filled sector's bounding curve (count -1 alone): it runs along both sides, which the arc
+// does not draw, so it is never stroked itself; the arc is written on its own over the area.
+bool SXFSectorCurveRecord(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
+                          const KRVShape& arc, long count);
+
 // The head of a feature that traces a composite curve: no layer of its own (0) and the
 // curve's colour, line type and width. Readers refuse code 0 in the other three, and the
 // Part 21 form gives the pieces of a curve its style anyway.

@@ -16,16 +16,11 @@ void KRVArc::archiveArcToSXFStruct(Arc_StructDF& record, KRVGeneralManager& gene
     record.end_angle = endAngle();
 }
 
-// Filled, an arc is the sector: the curve that bounds it runs along both sides, which the arc
-// does not draw, so it is not drawn itself; the arc is written on its own over the area.
+// Filled, an arc is the sector.
 bool KRVArc::archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
                                    long count) const
 {
-    if (count != -1)
-        return false;
-    SXFFillCurveRecord(record, general, strokeColor(), dashItem().get(), lineWidthItem().get(),
-                       false);
-    return true;
+    return SXFSectorCurveRecord(record, general, *this, count);
 }
 
 std::vector<sxf::Feature> KRVArc::compositeCurveElements(long count, KRVGeneralManager& general)

@@ -27,11 +27,7 @@ void KRVEllipseArc::archiveEllipseArcToSXFStruct(Ellipse_Arc_StructDF& record,
 bool KRVEllipseArc::archiveCompositeCurve(Ccurve_Org_StructDF& record, KRVGeneralManager& general,
                                           long count) const
 {
-    if (count != -1)
-        return false;
-    SXFFillCurveRecord(record, general, strokeColor(), dashItem().get(), lineWidthItem().get(),
-                       false);
-    return true;
+    return SXFSectorCurveRecord(record, general, *this, count);
 }
 
 std::vector<sxf::Feature> KRVEllipseArc::compositeCurveElements(long count,
