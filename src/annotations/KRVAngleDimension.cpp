@@ -379,6 +379,7 @@ std::shared_ptr<KRVShape> KRVAngleDimension::copy() const
         made->m_radius = m_radius;
         made->m_startAngle = m_startAngle;
         made->m_angle = m_angle;
+        made->makeRealBounds();
     }
     return shape;
 }

@@ -80,6 +80,7 @@ std::shared_ptr<KRVShape> KRVCircleDimension::copy() const
         made->m_centerPoint = m_centerPoint;
         made->m_length = m_length;
         made->m_angle = m_angle;
+        made->makeRealBounds();
     }
     return shape;
 }

@@ -437,6 +437,7 @@ std::shared_ptr<KRVShape> KRVStraightDimension::copy() const
         made->m_distance = m_distance;
         made->m_angle = m_angle;
         made->m_square = m_square;
+        made->makeRealBounds();
     }
     return shape;
 }
