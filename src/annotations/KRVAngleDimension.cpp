@@ -337,6 +337,7 @@ void KRVAngleDimension::transformate(const pf::AffineTransform& transform, unsig
 {
     registerGeometryRestore();
     const double oldRadius = m_radius;
+    const KRVFourPoints carried = p();
     setPAt0(m_centerPoint);
     setPAt1(startArcPoint());
     setPAt2(endArcPoint());
@@ -350,6 +351,7 @@ void KRVAngleDimension::transformate(const pf::AffineTransform& transform, unsig
     m_startAngle = KRVNormalizeAngle(KRVAngleOfLine(pAt0(), pAt1()));
     m_angle = KRVNormalizeAngle(KRVAngleOfLine(pAt0(), pAt2()) - m_startAngle);
     m_radius = KRVDistanceBetweenPoints(pAt0(), pAt1());
+    mapCarriedPoints(carried, transform);
     KRVScaleDimensionStyle(angleStyle().get(), m_radius, oldRadius, mode);
     clearCacheValue();
     // The value shown may have changed: its text is measured again, as Undo and Redo measure
@@ -385,6 +387,7 @@ std::shared_ptr<KRVShape> KRVAngleDimension::copy() const
         made->m_radius = m_radius;
         made->m_startAngle = m_startAngle;
         made->m_angle = m_angle;
+        made->makeRealBounds();
     }
     return shape;
 }

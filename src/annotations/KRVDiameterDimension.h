@@ -8,8 +8,8 @@ class KRVGeneralManager;
 
 // The diameter of a circle: one line through the centre from one side of the circle to the
 // other, running on past it at each end, an arrowhead at each crossing (A along the angle,
-// B opposite) and the diameter as text. The radius dimension's twin; the base points are
-// scratch for transforms.
+// B opposite) and the diameter as text. The radius dimension's twin; the base points hold
+// none of the geometry.
 //
 // The setters register their inverse for a real change (the centre beyond KRVEqualPoints, a
 // NaN always changes). setCenterPointValue writes the centre directly.

@@ -8,7 +8,7 @@ class KRVGeneralManager;
 
 // The radius of a circle or arc: a line from near the centre out along the angle to the
 // circle and a little past it, one arrowhead on the circle at A (the radius along the angle
-// from the centre), and the radius as text. The base points are scratch for transforms.
+// from the centre), and the radius as text. The base points hold none of the geometry.
 //
 // setRadius and setAngle register their inverse for a real change (a NaN always changes);
 // setCenterOPoint registers on every call. setCenterPointValue writes the centre directly.

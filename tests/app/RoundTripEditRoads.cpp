@@ -6,20 +6,20 @@
 #include "app/KRVDocument.h"
 #include "commands/core/KRVCommand.h"
 #include "commands/core/KRVCommandManager.h"
-#include "commands/modify/KRVSelectionMoves.h"
 #include "commands/modify/KRVMirrorByMouseCommand.h"
+#include "commands/modify/KRVSelectionMoves.h"
 #include "commands/modify/KRVSelectionTransforms.h"
 #include "platform/AffineTransform.h"
 #include "platform/Alert.h"
 #include "platform/UndoManager.h"
 #include "resources/KRVSectionItem.h"
 #include "shapes/KRVCircle.h"
+#include "shapes/KRVDrawingView.h"
 #include "shapes/KRVGroup.h"
 #include "shapes/KRVPart.h"
 #include "shapes/KRVPolygon.h"
 #include "shapes/KRVRectangle.h"
 #include "view/KRVSelectManager.h"
-#include "shapes/KRVDrawingView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,8 +110,7 @@ Difference throughUndo(std::uint32_t seed)
                     firstDifference(before, recordsOf(*drawing, {sheet}, shapesAlone)))
                 return what + ", undone: " + *difference;
             undo.redo();
-            if (auto difference =
-                    firstDifference(after, recordsOf(*drawing, {sheet}, shapesAlone)))
+            if (auto difference = firstDifference(after, recordsOf(*drawing, {sheet}, shapesAlone)))
                 return what + ", redone: " + *difference;
             undo.undo();
         }
@@ -173,7 +172,13 @@ namespace {
 // Numbers a road's arithmetic may change (turns and mirrors there and back): well below what
 // any form keeps. A turn comes back as itself or a whole turn apart: a transform gives a
 // marker or a part its new turn from 0° to 360°, so one typed as −52.6° comes back as 307.4°.
-const Limits arithmetic{{".", 1e-9, 0, false, 360}};
+// A marker keeps its turn in single precision, in the drawing too (as the guide says): each
+// turn rounds it to single precision at its new size, up to 360°, so four turns may leave it
+// four half units of single precision at 360° (2^-16 each) from where it was.
+const Limits arithmetic{{".", 1e-9, 0, false, 360},
+                        {"\\((marker\\): scriptingRotationAngle|KRVMarker\\): (record element "
+                         "12|marker_rotationAngle))$",
+                         0x1p-14, 0, false, 360}};
 
 using ShapeList = std::vector<std::shared_ptr<KRVShape>>;
 
@@ -209,9 +214,9 @@ std::shared_ptr<KRVShape> overlappingRectangle(const std::shared_ptr<KRVSectionI
 {
     const KRVRect bounds = shape.realBounds();
     auto rectangle = std::make_shared<KRVRectangle>();
-    rectangle->setRectangle({{bounds.origin.x + bounds.size.width / 3,
-                              bounds.origin.y + bounds.size.height / 3, 0},
-                             {std::max(bounds.size.width, 1.0), std::max(bounds.size.height, 1.0)}});
+    rectangle->setRectangle(
+        {{bounds.origin.x + bounds.size.width / 3, bounds.origin.y + bounds.size.height / 3, 0},
+         {std::max(bounds.size.width, 1.0), std::max(bounds.size.height, 1.0)}});
     rectangle->setSectionItem(sheet);
     rectangle->setLayerItem(shape.layerItem());
     rectangle->makeRealBounds();
@@ -240,11 +245,14 @@ Difference throughBoolean(std::uint32_t seed)
             continue;
         select(*sheet, {*closed, *open});
         runTool(*drawing, *sheet, QStringLiteral("createGroup"));
-        const ShapeList grouped = viewOf(*sheet).selectManager()->selectedShapes().value_or(ShapeList());
-        const auto* group = grouped.size() == 1 ? dynamic_cast<const KRVGroup*>(grouped.front().get()) : nullptr;
+        const ShapeList grouped =
+            viewOf(*sheet).selectManager()->selectedShapes().value_or(ShapeList());
+        const auto* group =
+            grouped.size() == 1 ? dynamic_cast<const KRVGroup*>(grouped.front().get()) : nullptr;
         if (!group || group->children().size() != 2)
             return "sheet \"" + sheet->sectionName().toStdString() + "\": the two were not grouped";
-        const std::shared_ptr<KRVShape> openMember = group->children()[enclosesNothing(group->children()[0]) ? 0 : 1];
+        const std::shared_ptr<KRVShape> openMember =
+            group->children()[enclosesNothing(group->children()[0]) ? 0 : 1];
         const std::shared_ptr<KRVShape> cutter = overlappingRectangle(sheet, **closed);
         {
             const pf::UndoRegistrationPause pause(&undo);
@@ -253,14 +261,17 @@ Difference throughBoolean(std::uint32_t seed)
         undo.removeAllActions();
 
         const std::string command = booleans[seed % std::size(booleans)];
-        const std::string what = command + " on sheet \"" + sheet->sectionName().toStdString() + "\"";
+        const std::string what =
+            command + " on sheet \"" + sheet->sectionName().toStdString() + "\"";
         const DrawingRecords before = recordsOf(*drawing, sheetsOf(*drawing));
-        const StoredShape openBefore = storedforms::storedShape(*openMember, *drawing->generalManager());
+        const StoredShape openBefore =
+            storedforms::storedShape(*openMember, *drawing->generalManager());
         select(*sheet, {grouped.front(), cutter});
         std::optional<std::string> alerted;
         {
             const pf::AlertPresenterScope answer{[&alerted](const pf::Alert& alert) {
-                alerted = (alert.messageText + QLatin1Char(' ') + alert.informativeText).toStdString();
+                alerted =
+                    (alert.messageText + QLatin1Char(' ') + alert.informativeText).toStdString();
                 return pf::Alert::FirstButtonReturn;
             }};
             runTool(*drawing, *sheet, QString::fromStdString(command));
@@ -363,9 +374,9 @@ Difference throughMirrors(std::uint32_t seed)
                 runTool(*drawing, *sheet, QStringLiteral("createGroup"));
                 selected = viewOf(*sheet).selectManager()->selectedShapes().value_or(ShapeList());
             }
-            const std::string what =
-                std::string(grouped ? "a group holding a part" : "a part") + " on sheet \"" +
-                sheet->sectionName().toStdString() + "\", mirrored ";
+            const std::string what = std::string(grouped ? "a group holding a part" : "a part") +
+                                     " on sheet \"" + sheet->sectionName().toStdString() +
+                                     "\", mirrored ";
             const DrawingRecords before = recordsOf(*drawing, sheetsOf(*drawing));
             const KRVRect bounds = selected.front()->realBounds();
             for (const MirrorLine& line : mirrorLinesBeside(bounds)) {
@@ -384,9 +395,8 @@ Difference throughMirrors(std::uint32_t seed)
                 }
                 select(*sheet, selected);
                 mirrorSelection(viewOf(*sheet), line.first, line.second);
-                if (auto difference =
-                        firstDifference(before, recordsOf(*drawing, sheetsOf(*drawing)),
-                                        {true, arithmetic}))
+                if (auto difference = firstDifference(
+                        before, recordsOf(*drawing, sheetsOf(*drawing)), {true, arithmetic}))
                     return what + line.name + " and back: " + *difference;
             }
         }
