@@ -349,7 +349,11 @@ void KRVAngleDimension::transformate(const pf::AffineTransform& transform, unsig
     KRVDimension::transformate(transform, mode);
     m_centerPoint = pAt0();
     m_startAngle = KRVNormalizeAngle(KRVAngleOfLine(pAt0(), pAt1()));
-    m_angle = KRVNormalizeAngle(KRVAngleOfLine(pAt0(), pAt2()) - m_startAngle);
+    // A turn or a mirror moves the arc's ends but opens it no wider: measured again from them,
+    // the value would take the arithmetic's crumbs, and a value on a rounding step would show
+    // another last digit after a turn and its opposite.
+    if (mode != KRVTransformModeRotation && mode != KRVTransformModeMirroring)
+        m_angle = KRVNormalizeAngle(KRVAngleOfLine(pAt0(), pAt2()) - m_startAngle);
     m_radius = KRVDistanceBetweenPoints(pAt0(), pAt1());
     mapCarriedPoints(carried, transform);
     KRVScaleDimensionStyle(angleStyle().get(), m_radius, oldRadius, mode);

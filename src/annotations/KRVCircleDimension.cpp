@@ -97,7 +97,11 @@ void KRVCircleDimension::transformateAroundCentre(const pf::AffineTransform& tra
     }
     m_centerPoint = pAt0();
     m_angle = a1;
-    m_length = radii * KRVDistanceBetweenPoints(pAt0(), pAt1());
+    // A turn or a mirror moves the circle without changing its size: measured again, the
+    // value would take the arithmetic's crumbs, and one on a rounding step would show another
+    // last digit after a turn and its opposite.
+    if (mode != KRVTransformModeRotation && mode != KRVTransformModeMirroring)
+        m_length = radii * KRVDistanceBetweenPoints(pAt0(), pAt1());
     mapCarriedPoints(carried, transform);
     KRVScaleDimensionStyle(style, m_length, oldLength, mode);
     clearCacheValue();

@@ -408,6 +408,25 @@ Difference throughMirrors(std::uint32_t seed)
 // Each sheet's shapes grouped, dimensions among them, turned by four quarter turns (F), and
 // by a quarter turn and a turn of −90° by numbers about the selection's middle: the group is as
 // it was.
+// Turns keep a rectangle's angle (a circle's, an ellipse arc's, a picture's) from 0° up to 90°,
+// swapping its sides where needed, as the guide says: one typed outside comes back from a turn
+// as the same figure in that form. The shapes are put in that form first, each by a turn of
+// nothing, so that what the road compares is what the turns' arithmetic gives back.
+void putRectanglesInTheFormTurnsKeep(const ShapeList& shapes, pf::UndoManager* undo)
+{
+    const pf::UndoRegistrationPause pause(undo);
+    for (const auto& shape : shapes) {
+        if (const auto group = std::dynamic_pointer_cast<KRVGroup>(shape)) {
+            putRectanglesInTheFormTurnsKeep(group->children(), undo);
+            group->makeRealBounds();
+        } else if (const auto rectangle = std::dynamic_pointer_cast<KRVRectangle>(shape);
+                   rectangle &&
+                   !(rectangle->rotationAngle() >= 0 && rectangle->rotationAngle() < 90)) {
+            rectangle->transformate(pf::AffineTransform(), KRVTransformModeRotation);
+        }
+    }
+}
+
 Difference throughQuarterTurns(std::uint32_t seed)
 {
     const auto drawing = generatedDrawing(seed);
@@ -415,6 +434,7 @@ Difference throughQuarterTurns(std::uint32_t seed)
     for (const auto& sheet : drawingSheetsOf(*drawing)) {
         if (sheet->shapes().size() < 2)
             continue;
+        putRectanglesInTheFormTurnsKeep(sheet->shapes(), drawing->undoManager());
         selectAll(*sheet);
         runTool(*drawing, *sheet, QStringLiteral("createGroup"));
         const std::string what = "sheet \"" + sheet->sectionName().toStdString() + "\" grouped, ";
