@@ -304,6 +304,12 @@ bool KRVAngleDimension::isElementOverRect(KRVRect rect)
     return isStringRectOverRect(rect);
 }
 
+void KRVAngleDimension::makeRealBounds()
+{
+    setP({m_centerPoint, startArcPoint(), endArcPoint(), m_centerPoint});
+    KRVDimension::makeRealBounds();
+}
+
 void KRVAngleDimension::moveBySize(KRVSize delta)
 {
     // Taken before the centre moves; the base moves the text origin and the base points and
@@ -331,6 +337,7 @@ void KRVAngleDimension::transformate(const pf::AffineTransform& transform, unsig
 {
     registerGeometryRestore();
     const double oldRadius = m_radius;
+    const KRVFourPoints carried = p();
     setPAt0(m_centerPoint);
     setPAt1(startArcPoint());
     setPAt2(endArcPoint());
@@ -342,8 +349,13 @@ void KRVAngleDimension::transformate(const pf::AffineTransform& transform, unsig
     KRVDimension::transformate(transform, mode);
     m_centerPoint = pAt0();
     m_startAngle = KRVNormalizeAngle(KRVAngleOfLine(pAt0(), pAt1()));
-    m_angle = KRVNormalizeAngle(KRVAngleOfLine(pAt0(), pAt2()) - m_startAngle);
+    // A turn or a mirror moves the arc's ends but opens it no wider: measured again from them,
+    // the value would take the arithmetic's crumbs, and a value on a rounding step would show
+    // another last digit after a turn and its opposite.
+    if (mode != KRVTransformModeRotation && mode != KRVTransformModeMirroring)
+        m_angle = KRVNormalizeAngle(KRVAngleOfLine(pAt0(), pAt2()) - m_startAngle);
     m_radius = KRVDistanceBetweenPoints(pAt0(), pAt1());
+    mapCarriedPoints(carried, transform);
     KRVScaleDimensionStyle(angleStyle().get(), m_radius, oldRadius, mode);
     clearCacheValue();
     // The value shown may have changed: its text is measured again, as Undo and Redo measure
@@ -379,6 +391,7 @@ std::shared_ptr<KRVShape> KRVAngleDimension::copy() const
         made->m_radius = m_radius;
         made->m_startAngle = m_startAngle;
         made->m_angle = m_angle;
+        made->makeRealBounds();
     }
     return shape;
 }

@@ -11,7 +11,8 @@ class KRVGeneralManager;
 // and an arrowhead at each end. A2, the start point, carries arrowhead 2 and support line 2;
 // A1, the end point, arrowhead 1 and support line 1.
 //
-// The base points are scratch for transforms and are only carried along by moves. The arc is
+// The base points hold none of the geometry: a transform works in them, and they are carried
+// along, moved and mapped with the shape. The arc is
 // rebuilt when the application's default flatness changes.
 class KRVAngleDimension : public KRVDimension {
     PF_KEY_VALUE_CODING
@@ -82,6 +83,10 @@ public:
     KRVPoint surfaceSnappedPoint(const KRVSnappedShape& record) const override;
     bool isElementOverRect(KRVRect rect) override;
 
+    // The base points are scratch for transforms; they are kept as a transform loads them
+    // (point 3 the centre), so that they never hold values of their own, which the positional
+    // record has no room for.
+    void makeRealBounds() override;
     void moveBySize(KRVSize delta) override;
     // A mirror keeps the arc counter-clockwise from its start; the style is scaled by the new
     // radius over the old.

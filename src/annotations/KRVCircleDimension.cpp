@@ -1,6 +1,8 @@
 #include "annotations/KRVCircleDimension.h"
 
 #include "annotations/KRVDimensionKinds.h"
+#include "geometry/KRVAngles.h"
+#include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVTextForms.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
@@ -73,6 +75,44 @@ void KRVCircleDimension::moveBySize(KRVSize delta)
     KRVDimension::moveBySize(delta);
 }
 
+void KRVCircleDimension::transformateAroundCentre(const pf::AffineTransform& transform,
+                                                  unsigned long mode, double radii,
+                                                  KRVDimensionStyle* style)
+{
+    if (shapeCondition() == KRVShapeConditionNormal)
+        registerGeometryRestore();
+    const double oldLength = m_length;
+    const KRVFourPoints carried = p();
+    setPAt0(m_centerPoint);
+    setPAt1(KRVPointAtDistanceAndAngle(m_length / radii, m_angle, m_centerPoint));
+    setPAt2(numOrigin());
+    usingTransformToP(transform);
+    // Whole, not single precision: four quarter turns give the dimension back as it was.
+    const double a1 = KRVAngleOfLine(pAt0(), pAt1());
+    // A free text turns with the line; a text origin never set stays unset.
+    if (!isFollowingLine() && KRVIsFoundPoint(numOrigin())) {
+        storeStringAngle(KRVNormalizeAngle(stringAngle() + a1 - m_angle));
+        const pf::UndoRegistrationPause pause(undoManager());
+        setNumOrigin(pAt2());
+    }
+    m_centerPoint = pAt0();
+    m_angle = a1;
+    // A turn or a mirror moves the circle without changing its size: measured again, the
+    // value would take the arithmetic's crumbs, and one on a rounding step would show another
+    // last digit after a turn and its opposite.
+    if (mode != KRVTransformModeRotation && mode != KRVTransformModeMirroring)
+        m_length = radii * KRVDistanceBetweenPoints(pAt0(), pAt1());
+    mapCarriedPoints(carried, transform);
+    KRVScaleDimensionStyle(style, m_length, oldLength, mode);
+    clearCacheValue();
+    // The value shown may have changed: its text is measured again, as Undo and Redo measure
+    // it.
+    clearCacheStringSize();
+    clearCacheStringRect();
+    makeRealBounds();
+    didChangeBounds();
+}
+
 std::shared_ptr<KRVShape> KRVCircleDimension::copy() const
 {
     std::shared_ptr<KRVShape> shape = KRVDimension::copy();
@@ -80,6 +120,7 @@ std::shared_ptr<KRVShape> KRVCircleDimension::copy() const
         made->m_centerPoint = m_centerPoint;
         made->m_length = m_length;
         made->m_angle = m_angle;
+        made->makeRealBounds();
     }
     return shape;
 }

@@ -2,11 +2,14 @@
 
 #include "annotations/KRVDimension.h"
 
+class KRVDimensionStyle;
+
 // A dimension of a circle or arc measured from its centre along an angle: the radius and the
 // diameter dimensions. It holds the centre, the angle and the measured length (the radius or
 // the diameter) and gives both kinds what they do alike with them: the angle's and length's
-// undo, the centre's text form, moving, copying and the keyed archive. The base points are
-// scratch for transforms.
+// undo, the centre's text form, moving, transforming, copying and the keyed archive. The base
+// points hold none of the geometry: a transform works in them, and they are carried along,
+// moved and mapped with the shape.
 class KRVCircleDimension : public KRVDimension {
 public:
     KRVPoint centerOPoint() const { return m_centerPoint; }
@@ -40,6 +43,12 @@ protected:
     void setMeasuredLength(double length);
     // While undo or redo replays a change, the text and the bounds follow the geometry.
     void refreshIfReplayingGeometry();
+    // The kinds' transform: maps the centre, the point of the circle along the angle (the
+    // measured length is `radii` radii) and a set text origin; a free text turns with the
+    // line. The style is scaled by the old length over the new. Undoable in the normal
+    // condition.
+    void transformateAroundCentre(const pf::AffineTransform& transform, unsigned long mode,
+                                  double radii, KRVDimensionStyle* style);
     // The centre, the angle and the length.
     KindValuesRestore kindValuesRestore() const override;
 

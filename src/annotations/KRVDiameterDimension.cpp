@@ -4,7 +4,6 @@
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
-#include "geometry/KRVSinglePrecision.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVDrawingView.h"
@@ -155,33 +154,15 @@ bool KRVDiameterDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KR
     return KRVSnapDimensionSegment(*this, q[0], q[1], rect, mark);
 }
 
+void KRVDiameterDimension::makeRealBounds()
+{
+    setP({m_centerPoint, firstArcPoint(), numOrigin(), m_centerPoint});
+    KRVDimension::makeRealBounds();
+}
+
 void KRVDiameterDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    if (shapeCondition() == KRVShapeConditionNormal)
-        registerGeometryRestore();
-    const double oldDiameter = m_length;
-    setPAt0(m_centerPoint);
-    setPAt1(firstArcPoint());
-    setPAt2(numOrigin());
-    usingTransformToP(transform);
-    const double a1 = KRVAngleOfLine(pAt0(), pAt1());
-    // A free text turns with the line; a text origin never set stays unset.
-    if (!isFollowingLine() && KRVIsFoundPoint(numOrigin())) {
-        storeStringAngle(KRVNormalizeAngle(stringAngle() + KRVRoundedToFloat(a1) - m_angle));
-        const pf::UndoRegistrationPause pause(undoManager());
-        setNumOrigin(pAt2());
-    }
-    m_centerPoint = pAt0();
-    m_angle = a1;
-    m_length = 2 * KRVDistanceBetweenPoints(pAt0(), pAt1());
-    KRVScaleDimensionStyle(diameterStyle().get(), m_length, oldDiameter, mode);
-    clearCacheValue();
-    // The value shown may have changed: its text is measured again, as Undo and Redo measure
-    // it.
-    clearCacheStringSize();
-    clearCacheStringRect();
-    makeRealBounds();
-    didChangeBounds();
+    transformateAroundCentre(transform, mode, 2, diameterStyle().get());
 }
 
 QStringList KRVDiameterDimension::keysForStoreProperties()

@@ -8,8 +8,8 @@ class KRVGeneralManager;
 
 // The diameter of a circle: one line through the centre from one side of the circle to the
 // other, running on past it at each end, an arrowhead at each crossing (A along the angle,
-// B opposite) and the diameter as text. The radius dimension's twin; the base points are
-// scratch for transforms.
+// B opposite) and the diameter as text. The radius dimension's twin; the base points hold
+// none of the geometry.
 //
 // The setters register their inverse for a real change (the centre beyond KRVEqualPoints, a
 // NaN always changes). setCenterPointValue writes the centre directly.
@@ -64,6 +64,11 @@ public:
 
     // A and B (never the centre); for the line highlight the dimension line.
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
+
+    // The base points are scratch for transforms; they are kept as a transform loads them
+    // (point 3 the centre), so that they never hold values of their own, which the positional
+    // record has no room for.
+    void makeRealBounds() override;
 
     // Maps centre, A and a set text origin; the style is scaled by the new diameter over the
     // old. Undoable in the normal condition.

@@ -209,7 +209,8 @@ public:
     // stays). Undoable only when something moved: the undo moves back those very points.
     long moveElementBySize(KRVSize delta, KRVRect rect) override;
     // Maps a free text's origin and baseline, scaling its font by the baseline's stretch (a
-    // text of zero width keeps its size); written directly. The kinds map their own points.
+    // text of zero width, and a turn or mirror, keep its size); written directly. The kinds
+    // map their own points.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
     // The points, the text's origin, angle and size, the style's lengths and scales, and the
     // values the kind keeps in step with its points (kindValuesRestore).
@@ -288,6 +289,11 @@ protected:
     // Nothing in the base.
     using KindValuesRestore = std::function<void(KRVDimension&)>;
     virtual KindValuesRestore kindValuesRestore() const { return {}; }
+    // The kinds that keep their geometry in values of their own work a transform out in the
+    // four points; afterwards the points they carry (which the stored forms keep and moving
+    // moves) are put back mapped by the transform, as any shape's are, so that a turn and its
+    // opposite give them back.
+    void mapCarriedPoints(const KRVFourPoints& carried, const pf::AffineTransform& transform);
     // Where a direction of the section points on the sheet: turned by the section's angle and
     // brought into [0, 360). A text that follows its line is turned round by what it reads on
     // the sheet, so that it reads from the bottom or the right of the paper on a turned sheet

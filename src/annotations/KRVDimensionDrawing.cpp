@@ -327,24 +327,34 @@ long KRVDimension::moveElementBySize(KRVSize delta, KRVRect rect)
     return KRVMoveElementPart;
 }
 
-void KRVDimension::transformate(const pf::AffineTransform& transform, unsigned long)
+void KRVDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
     // A following text moves with the kind's line; a free one without an origin stays unset.
     if (isFollowingLine() || !hasStringPlace())
         return;
     const KRVPoint p0 = m_numOrigin;
     const double width = KRVRoundedToFloat(currentStringSize().width);
-    const KRVPoint p1 = KRVPointAtDistanceAndAngle(width, stringAngle(), p0);
+    // A text of no width (an empty text of the user's) turns along a baseline of unit length:
+    // one of no length would turn it to 0°.
+    const KRVPoint p1 =
+        KRVPointAtDistanceAndAngle(KRVEqualDoubles(width, 0) ? 1 : width, stringAngle(), p0);
     const KRVPoint q0 = KRVTransformPoint(transform, p0);
     const KRVPoint q1 = KRVTransformPoint(transform, p1);
     m_numOrigin = q0;
     storeStringAngle(KRVAngleOfLine(q0, q1));
-    if (!KRVEqualDoubles(width, 0)) {
+    if (!KRVEqualDoubles(width, 0) && !KRVTransformModeKeepsLengths(mode)) {
         storeFontSize(KRVDistanceBetweenPoints(q0, q1) / width * fontSize());
         // Measured at the old size: kept, the text's box and the bounds stayed as they were.
         clearCacheStringSize();
     }
     clearCacheValue();
+}
+
+void KRVDimension::mapCarriedPoints(const KRVFourPoints& carried,
+                                    const pf::AffineTransform& transform)
+{
+    setP(carried);
+    usingTransformToP(transform);
 }
 
 KRVShape::GeometryRestore KRVDimension::geometryRestore() const

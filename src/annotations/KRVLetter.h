@@ -115,7 +115,8 @@ public:
     GeometryRestore geometryRestore() const override;
     // From the mapped corners p0 (minimum), p1 (along the width), p2 (along the height) and
     // p3 (the origin): the origin p3, the font size times |p0 p2| / oldHeight (kept when the
-    // old height is 0), the angle of p0 p1. Written directly, without a refresh.
+    // old height is 0: an empty line, or a turn or mirror), the angle of p0 p1. Written
+    // directly, without a refresh.
     void fitStringRectToPoints(KRVFourPoints points, double oldHeight);
 
     void setFillColor(KRVFill fill) override;

@@ -74,7 +74,9 @@ void KRVLetter::transformate(const pf::AffineTransform& transform, unsigned long
         m_origin = p()[3];
         m_origin.z = z;
     } else {
-        fitStringRectToPoints(p(), r.size.height);
+        // Kept by a turn or a mirror: a size a rounding away would be measured again a step of
+        // the font's metrics away.
+        fitStringRectToPoints(p(), KRVTransformModeKeepsLengths(mode) ? 0 : r.size.height);
     }
     clearCacheValue();
     clearCacheStringRect();

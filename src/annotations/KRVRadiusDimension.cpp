@@ -4,7 +4,6 @@
 #include "geometry/KRVAngles.h"
 #include "geometry/KRVPointGeometry.h"
 #include "geometry/KRVRectGeometry.h"
-#include "geometry/KRVSinglePrecision.h"
 #include "platform/UndoManager.h"
 #include "shapes/KRVDrawingOptions.h"
 #include "shapes/KRVDrawingView.h"
@@ -149,33 +148,15 @@ bool KRVRadiusDimension::snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVS
     return KRVSnapDimensionSegment(*this, q[0], q[1], rect, mark);
 }
 
+void KRVRadiusDimension::makeRealBounds()
+{
+    setP({m_centerPoint, arcPoint(), numOrigin(), m_centerPoint});
+    KRVDimension::makeRealBounds();
+}
+
 void KRVRadiusDimension::transformate(const pf::AffineTransform& transform, unsigned long mode)
 {
-    if (shapeCondition() == KRVShapeConditionNormal)
-        registerGeometryRestore();
-    const double oldRadius = m_length;
-    setPAt0(m_centerPoint);
-    setPAt1(arcPoint());
-    setPAt2(numOrigin());
-    usingTransformToP(transform);
-    const double a1 = KRVRoundedToFloat(KRVAngleOfLine(pAt0(), pAt1()));
-    // A free text turns with the line; a text origin never set stays unset.
-    if (!isFollowingLine() && KRVIsFoundPoint(numOrigin())) {
-        storeStringAngle(KRVNormalizeAngle(stringAngle() + a1 - m_angle));
-        const pf::UndoRegistrationPause pause(undoManager());
-        setNumOrigin(pAt2());
-    }
-    m_centerPoint = pAt0();
-    m_angle = a1;
-    m_length = KRVDistanceBetweenPoints(pAt0(), pAt1());
-    KRVScaleDimensionStyle(radiusStyle().get(), m_length, oldRadius, mode);
-    clearCacheValue();
-    // The value shown may have changed: its text is measured again, as Undo and Redo measure
-    // it.
-    clearCacheStringSize();
-    clearCacheStringRect();
-    makeRealBounds();
-    didChangeBounds();
+    transformateAroundCentre(transform, mode, 1, radiusStyle().get());
 }
 
 QStringList KRVRadiusDimension::keysForStoreProperties()

@@ -8,7 +8,7 @@ class KRVGeneralManager;
 
 // The radius of a circle or arc: a line from near the centre out along the angle to the
 // circle and a little past it, one arrowhead on the circle at A (the radius along the angle
-// from the centre), and the radius as text. The base points are scratch for transforms.
+// from the centre), and the radius as text. The base points hold none of the geometry.
 //
 // setRadius and setAngle register their inverse for a real change (a NaN always changes);
 // setCenterOPoint registers on every call. setCenterPointValue writes the centre directly.
@@ -64,6 +64,11 @@ public:
 
     // The centre and A; for the line highlight the dimension line.
     bool snappedPointAtRect(KRVRect rect, quint64 snapMask, KRVSnapReceiver& mark) override;
+
+    // The base points are scratch for transforms; they are kept as a transform loads them
+    // (point 3 the centre), so that they never hold values of their own, which the positional
+    // record has no room for.
+    void makeRealBounds() override;
 
     // Maps centre, A and a set text origin; the style is scaled by the new radius over the
     // old. Undoable in the normal condition.

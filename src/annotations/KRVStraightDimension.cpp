@@ -392,16 +392,23 @@ void KRVStraightDimension::transformate(const pf::AffineTransform& transform, un
 {
     registerGeometryRestore();
     const double oldDistance = m_distance;
+    const KRVFourPoints carried = p();
     setPAt3(point3());
     usingTransformToP(transform);
-    // A mirror would turn the points counter-clockwise: the ends change roles.
-    if (!isClockWise()) {
+    // A mirror reverses the turn of the points: the ends change roles, so that they turn as
+    // they did. A turn never exchanges them, whichever way the points turn (a dimension read
+    // or made by a script may have them counter-clockwise, or in one line).
+    if (transform.determinant() < 0) {
         swapAt(0, 1);
         swapAt(2, 3);
     }
     KRVDimension::transformate(transform, mode);
     m_angle = KRVAngleOfLine(pAt2(), pAt3());
     m_distance = KRVDistanceBetweenPoints(pAt2(), pAt3());
+    // Point 3 is only worked in: the one the shape carried is mapped like the others.
+    KRVFourPoints points = p();
+    points[3] = KRVTransformPoint(transform, carried[3]);
+    setP(points);
     KRVScaleDimensionStyle(straightStyle().get(), m_distance, oldDistance, mode);
     clearCacheValue();
     // The value shown may have changed: its text is measured again, as Undo and Redo measure
@@ -437,6 +444,7 @@ std::shared_ptr<KRVShape> KRVStraightDimension::copy() const
         made->m_distance = m_distance;
         made->m_angle = m_angle;
         made->m_square = m_square;
+        made->makeRealBounds();
     }
     return shape;
 }

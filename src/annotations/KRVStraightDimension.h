@@ -10,10 +10,11 @@ class KRVGeneralManager;
 // aligned and right-angle dimensions are all this shape.
 //
 // Base points 0 and 1 are the measured points, base point 2 the start of the dimension line;
-// its end (point3) is point 2 moved by the distance along the angle and is never stored
-// (base point 3 is scratch for transforms and element moves). Points 0, 1 and 2 are kept
-// turning clockwise, exchanging the roles of the ends when an edit or a mirror would turn
-// them. `square` is carried along and archived; no geometry reads it.
+// its end (point3) is point 2 moved by the distance along the angle. Base point 3 is not that
+// end: transforms and element moves work in it, and otherwise it is carried along (stored,
+// moved and mapped with the shape). Points 0, 1 and 2 are kept turning clockwise, exchanging
+// the roles of the ends when an edit or a mirror would turn them. `square` is carried along and
+// archived; no geometry reads it.
 //
 // The setters register their inverse for a real change (points: beyond KRVEqualPoints; a NaN
 // always changes) and refresh the shape only while undoing or redoing.

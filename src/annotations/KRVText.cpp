@@ -11,6 +11,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/UndoManager.h"
+#include "resources/KRVClassNameWords.h"
 #include "resources/KRVKeyedValues.h"
 #include "resources/KRVLineUnits.h"
 #include "resources/KRVSectionItem.h"
@@ -418,6 +419,12 @@ void KRVText::transformate(const pf::AffineTransform& transform, unsigned long m
     clearCacheTransform();
     makeRealBounds();
     didChangeBounds();
+}
+
+KRVRect KRVText::transformBounds() const
+{
+    const KRVRect& r = rectangle();
+    return {{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2, 0}, {0, 0}};
 }
 
 // The frame keeps its size and stays upright, so the text reads as before; only its centre

@@ -159,6 +159,9 @@ public:
     // size, so that its centre goes where the transform takes it: the text reads as before.
     // The general mode changes nothing. Undo puts everything back as it was.
     void transformate(const pf::AffineTransform& transform, unsigned long mode) override;
+    // The frame's centre alone: a turn or a mirror carries nothing else of the frame, which
+    // stays upright, so a group turned about the middle of what it carries comes back whole.
+    KRVRect transformBounds() const override;
     // The rectangle's geometry with the insets, the corner radii and the text with its fonts.
     GeometryRestore geometryRestore() const override;
 

@@ -180,11 +180,11 @@ void KRVOutline::takeStrokeArchiveValues(const QVariant& color, const QVariant& 
     if (!KRVArchiveIsNotFound(lineWidth)) {
         const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager();
         m_lineWidthItem =
-            widths ? widths->lineWidthItemFromSxfCode(KRVArchiveCharValue(lineWidth)) : nullptr;
+            widths ? widths->lineWidthItemForReadingCode(KRVArchiveCharValue(lineWidth)) : nullptr;
     }
     if (!KRVArchiveIsNotFound(dash)) {
         const std::shared_ptr<KRVDashManager> dashes = general.dashManager();
-        m_dashItem = dashes ? dashes->dashItemFromSxfCode(KRVArchiveCharValue(dash)) : nullptr;
+        m_dashItem = dashes ? dashes->dashItemForReadingCode(KRVArchiveCharValue(dash)) : nullptr;
     }
 }
 

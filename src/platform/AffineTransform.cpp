@@ -62,7 +62,7 @@ void AffineTransform::prependTransform(const AffineTransform& other)
 
 bool AffineTransform::invert()
 {
-    const double det = m_s.m11 * m_s.m22 - m_s.m12 * m_s.m21;
+    const double det = determinant();
     if (det == 0 || !std::isfinite(det) || !std::isfinite(1.0 / det)) {
         qWarning("pf::AffineTransform::invert: singular transform, left unchanged");
         return false;

@@ -31,6 +31,8 @@ public:
     AffineTransformStruct transformStruct() const { return m_s; }
     void setTransformStruct(const AffineTransformStruct& s) { m_s = s; }
     bool isIdentity() const { return m_s == AffineTransformStruct{}; }
+    // Negative for a transform that mirrors (reverses turns), 0 for one that flattens.
+    double determinant() const { return m_s.m11 * m_s.m22 - m_s.m12 * m_s.m21; }
 
     void translateXBy(double x, double y);
     void rotateByDegrees(double angle);

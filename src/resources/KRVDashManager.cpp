@@ -1,5 +1,6 @@
 #include "resources/KRVDashManager.h"
 
+#include "curves/KRVModelEnvironment.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
@@ -69,6 +70,33 @@ KRVDashManager::ItemPointer KRVDashManager::dashItemFromSxfCode(long code) const
     else if (code >= 17 && code <= 32)
         position = code - 2;
     return m_list.at(position);
+}
+
+KRVDashManager::ItemPointer KRVDashManager::dashItemForReadingCode(long code)
+{
+    const std::shared_ptr<KRVGeneralManager> own = general();
+    const std::shared_ptr<KRVGeneralManager> copied = KRVModelEnvironment::shared().importGeneral();
+    const std::shared_ptr<KRVDashManager> copiedDashes =
+        code >= firstUserDashCode && copied && copied != own ? copied->dashManager() : nullptr;
+    const ItemPointer original = copiedDashes ? copiedDashes->dashItemFromSxfCode(code) : nullptr;
+    if (!original || copiedDashes->sxfCodeOfDashItem(original.get()) != code)
+        return dashItemFromSxfCode(code);
+    const auto equal = [&original](const KRVDashItem& item) {
+        return item.dashItemName() == original->dashItemName() &&
+               item.phase() == original->phase() && item.segment() == original->segment() &&
+               std::equal(item.dash().begin(), item.dash().end(), original->dash().begin());
+    };
+    for (const ItemPointer& item : items())
+        if (sxfCodeOfDashItem(item.get()) >= firstUserDashCode && equal(*item))
+            return item;
+    // The codes of the users' own dashes end at 32.
+    if (long(items().size()) >= 31)
+        return dashItemFromSxfCode(code);
+    ItemPointer added = original->copy();
+    added->setManager(std::static_pointer_cast<KRVDashManager>(shared_from_this()));
+    addDashItem(added);
+    setCodesFromPositions();
+    return added;
 }
 
 long KRVDashManager::sxfCodeOfDashItem(const KRVDashItem* item) const

@@ -58,6 +58,11 @@ public:
 
     // The item at the position the code names (see above); nullptr when the list is shorter.
     ItemPointer dashItemFromSxfCode(long code) const;
+    // The item a record read into this drawing names by its code. Shapes pasted from another
+    // drawing name that drawing's dashes: a dash of the user's own there is this list's equal
+    // dash (name, lengths and phase), or a copy of it added to this list; a predefined dash,
+    // and any dash read from this drawing's own records, is the item of the code.
+    ItemPointer dashItemForReadingCode(long code);
     // By position; KRVNotFound for an item not in the list.
     long sxfCodeOfDashItem(const KRVDashItem* item) const;
     // Gives every item the code of its position as its stored code, so that after a removal

@@ -25,14 +25,14 @@ std::shared_ptr<KRVLineWidthItem>
 lineWidthItemOfCode(const std::shared_ptr<KRVGeneralManager>& general, long code)
 {
     const auto widths = general ? general->lineWidthManager() : nullptr;
-    return widths ? widths->lineWidthItemFromSxfCode(code) : nullptr;
+    return widths ? widths->lineWidthItemForReadingCode(code) : nullptr;
 }
 
 std::shared_ptr<KRVDashItem> dashItemOfCode(const std::shared_ptr<KRVGeneralManager>& general,
                                             long code)
 {
     const auto dashes = general ? general->dashManager() : nullptr;
-    return dashes ? dashes->dashItemFromSxfCode(code) : nullptr;
+    return dashes ? dashes->dashItemForReadingCode(code) : nullptr;
 }
 
 } // namespace

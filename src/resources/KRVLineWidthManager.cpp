@@ -1,5 +1,7 @@
 #include "resources/KRVLineWidthManager.h"
 
+#include "curves/KRVModelEnvironment.h"
+#include "platform/IndexSet.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NumberText.h"
@@ -9,10 +11,13 @@
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLineWidthItem.h"
 #include "resources/KRVResourceMenu.h"
-#include "resources/KRVUsedSxfCode.h"
 #include "shapes/KRVShape.h"
 
 #include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
 
 KRVLineWidthManager::KRVLineWidthManager() : KRVItemListManager("lineWidth_manager") {}
 
@@ -67,6 +72,31 @@ KRVLineWidthManager::ItemPointer KRVLineWidthManager::lineWidthItemFromSxfCode(l
     return nullptr;
 }
 
+KRVLineWidthManager::ItemPointer KRVLineWidthManager::lineWidthItemForReadingCode(long code)
+{
+    const std::shared_ptr<KRVGeneralManager> own = general();
+    const std::shared_ptr<KRVGeneralManager> copied = KRVModelEnvironment::shared().importGeneral();
+    const std::shared_ptr<KRVLineWidthManager> copiedWidths =
+        code >= firstUserLineWidthCode && copied && copied != own ? copied->lineWidthManager()
+                                                                  : nullptr;
+    const ItemPointer original =
+        copiedWidths ? copiedWidths->lineWidthItemFromSxfCode(code) : nullptr;
+    if (!original)
+        return lineWidthItemFromSxfCode(code);
+    for (const ItemPointer& item : items())
+        if (item->lineWidthCode() >= firstUserLineWidthCode &&
+            item->lineWidth() == original->lineWidth() &&
+            item->referColor() == original->referColor())
+            return item;
+    if (long(items().size()) >= maximumItemCount)
+        return lineWidthItemFromSxfCode(code);
+    ItemPointer added = original->copy();
+    added->setManager(std::static_pointer_cast<KRVLineWidthManager>(shared_from_this()));
+    addLineWidthItem(added);
+    setCodesFromPositions();
+    return added;
+}
+
 long KRVLineWidthManager::sxfCodeOfLineWidthItem(const KRVLineWidthItem* item) const
 {
     const long position = indexOfLineWidthItem(item);
@@ -81,16 +111,64 @@ void KRVLineWidthManager::setCodesFromPositions()
         item->setLineWidthCode(sxfCodeOfLineWidthItem(item.get()));
 }
 
+double KRVLineWidthManager::sxfWrittenWidth(double widthMm)
+{
+    return std::round(widthMm * 1e6) / 1e6;
+}
+
+long KRVLineWidthManager::sxfCodeOfWrittenWidth(const KRVLineWidthItem* item) const
+{
+    if (indexOfLineWidthItem(item) == KRVNotFound)
+        return KRVNotFound;
+    const double written = sxfWrittenWidth(item->lineWidth());
+    for (const ItemPointer& other : items()) {
+        if (sxfWrittenWidth(other->lineWidth()) == written)
+            return sxfCodeOfLineWidthItem(other.get());
+    }
+    return KRVNotFound;
+}
+
+KRVLineWidthManager::SxfWrittenCodes
+KRVLineWidthManager::sxfWrittenCodes(const QVariantMap& used) const
+{
+    SxfWrittenCodes codes;
+    std::set<long> standard;
+    const auto take = [&](long usedCode) {
+        const long position = usedCode < firstUserLineWidthCode ? usedCode - 1 : usedCode - 2;
+        const long code = sxfCodeOfWrittenWidth(lineWidthItemAtIndex(position).get());
+        if (code == KRVNotFound)
+            return;
+        if (code < firstUserLineWidthCode)
+            standard.insert(code);
+        else if (std::find(codes.user.begin(), codes.user.end(), code) == codes.user.end())
+            codes.user.push_back(code);
+    };
+    for (const unsigned long code :
+         used.value(QStringLiteral("KRVUsedLineWidthCodeSet")).value<pf::IndexSet>().toList())
+        take(long(code));
+    // Only strings name user codes, as KRVUsedSxfCode reads them.
+    for (const QVariant& code : used.value(QStringLiteral("KRVUsedLineWidthCodeArray")).toList())
+        if (code.typeId() == QMetaType::QString)
+            take(code.toString().toLong());
+    codes.standard.assign(standard.begin(), standard.end());
+    return codes;
+}
+
 long KRVLineWidthManager::sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* item,
                                                      KRVGeneralManager* general) const
 {
     if (!item || !general || !general->hasUsedItemsDictionary())
         return 1;
+    const QVariantMap& used = general->usedItemsDictionary();
     const std::shared_ptr<KRVLineWidthManager> manager = general->lineWidthManager();
-    const long code = manager ? manager->sxfCodeOfLineWidthItem(item) : 0;
-    return KRVUsedSxfCode(
-        code, general->usedItemsDictionary().value(QStringLiteral("KRVUsedLineWidthCodeArray")),
-        11);
+    if (!manager || !used.contains(QStringLiteral("KRVUsedLineWidthCodeArray")))
+        return 1;
+    const long code = manager->sxfCodeOfWrittenWidth(item);
+    if (code < firstUserLineWidthCode)
+        return code;
+    const std::vector<long> user = manager->sxfWrittenCodes(used).user;
+    const auto found = std::find(user.begin(), user.end(), code);
+    return found == user.end() ? code : firstUserLineWidthCode + long(found - user.begin());
 }
 
 std::unique_ptr<QMenu> KRVLineWidthManager::itemsMenu() const

@@ -67,16 +67,35 @@ public:
 
     // The first item in list order whose stored code is `code`.
     ItemPointer lineWidthItemFromSxfCode(long code) const;
+    // The item a record read into this drawing names by its code. Shapes pasted from another
+    // drawing name that drawing's widths: a width of the user's own there is this list's equal
+    // width, or a copy of it added to this list; a predefined width, and any width read from
+    // this drawing's own records, is the item of the code.
+    ItemPointer lineWidthItemForReadingCode(long code);
     // By position: KRVNotFound for an item not in the list.
     long sxfCodeOfLineWidthItem(const KRVLineWidthItem* item) const;
     // Gives every item the SXF code of its position as its stored code, so that after a
     // removal the items that follow are stored, and read back, as themselves.
     void setCodesFromPositions();
-    // The code an SXF export writes: SXF codes 1 to 9 as they are, the ones above renumbered
-    // from 11 in the order of the general manager's used-items entry
-    // "KRVUsedLineWidthCodeArray". 1 for no item, and for every item while the export has
-    // made no such entry.
+    // The codes whose widths an SXF export writes in the file's width table, from the used
+    // codes the general manager's used-items dictionary names: the standard ones (1 to 9) in
+    // order, then those of the user's widths in the order the file numbers them from 11.
+    // A file tells widths apart by their values alone, so a used item stands for the first
+    // item of the list whose width is written alike: a width of the user's own equal to a
+    // standard one is written as that one, and equal widths of the user's as one.
+    struct SxfWrittenCodes {
+        std::vector<long> standard;
+        std::vector<long> user;
+    };
+    SxfWrittenCodes sxfWrittenCodes(const QVariantMap& used) const;
+    // The code an SXF export writes for the item, that of the first item whose width is
+    // written alike: SXF codes 1 to 9 as they are, the ones above renumbered from 11 in the
+    // order of sxfWrittenCodes. 1 for no item, and for every item while the export has made
+    // no "KRVUsedLineWidthCodeArray" entry.
     long sxfUsedCodeOfLineWidthItem(const KRVLineWidthItem* item, KRVGeneralManager* general) const;
+    // A width as an SXF file holds it, to the micrometre: widths are kept in single
+    // precision, and 0.13 is written as the predefined width it was read as.
+    static double sxfWrittenWidth(double widthMm);
     // Fills the record with the width (mm) of the item of that stored code; false, and the
     // record untouched, when there is none.
     bool archivePreDefinedLineWithItemToSXFStruct(Line_Width_StructDF* record, long code) const;
@@ -95,4 +114,9 @@ public:
                               const std::shared_ptr<KRVGeneralManager>& general, QString& error);
 
     static void addItemCodingClasses(pf::CodingClasses& classes);
+
+private:
+    // The SXF code of the first item whose width is written as the item's; KRVNotFound for an
+    // item not in the list.
+    long sxfCodeOfWrittenWidth(const KRVLineWidthItem* item) const;
 };

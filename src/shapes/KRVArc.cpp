@@ -350,8 +350,7 @@ void KRVArc::drawInView(const KRVDrawingOptions& options, float ratio)
 // A mapping that leaves points that are no finite numbers leaves the arc as it was.
 void KRVArc::transformate(const pf::AffineTransform& transform, unsigned long)
 {
-    const pf::AffineTransformStruct t = transform.transformStruct();
-    const bool mirrors = t.m11 * t.m22 - t.m12 * t.m21 < 0;
+    const bool mirrors = transform.determinant() < 0;
     KRVFourPoints mapped = p();
     for (KRVPoint& point : mapped)
         point = KRVTransformPoint(transform, point);

@@ -374,6 +374,8 @@ std::shared_ptr<KRVShape> KRVGroup::copy() const
     group->KRVShape::setHatchItem(KRVShape::hatchItem());
     for (const std::shared_ptr<KRVShape>& child : m_children)
         group->addChild(child->copy());
+    // Each member's copy made its own bounds: the copy's are theirs, as the group's are.
+    group->setRealBounds(group->boundsOfMembers());
     return shape;
 }
 

@@ -244,7 +244,7 @@ void KRVImage::transformate(const pf::AffineTransform& transform, unsigned long)
     }
     const KRVFourPoints& q = p();
     const KRVPoint centre = KRVMidPoint(q[0], q[2]);
-    const double angle = KRVRoundedToFloat(KRVAngleOfLine(q[0], q[3]));
+    const double angle = KRVAngleOfLine(q[0], q[3]);
     const double width = KRVDistanceBetweenPoints(q[0], q[3]);
     const double height = KRVDistanceBetweenPoints(q[0], q[1]);
     const double back = KRVRadiansFromDegrees(360 - angle);

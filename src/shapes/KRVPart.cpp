@@ -195,8 +195,7 @@ void KRVPart::refreshTransform()
     m_regularTransform = regular;
 
     // A flat placement (a ratio of 0) maps the definition onto a line: no way back.
-    const pf::AffineTransformStruct s = regular.transformStruct();
-    const double determinant = s.m11 * s.m22 - s.m12 * s.m21;
+    const double determinant = regular.determinant();
     m_invertTransform.reset();
     if (determinant != 0 && std::isfinite(determinant)) {
         pf::AffineTransform inverse = regular;
@@ -325,8 +324,7 @@ void KRVPart::transformate(const pf::AffineTransform& transform, unsigned long)
     registerGeometryRestore();
     conversionPartValuesToPoints();
     usingTransformToP(transform);
-    const pf::AffineTransformStruct map = transform.transformStruct();
-    conversionPointsToPartValues(map.m11 * map.m22 - map.m12 * map.m21 < 0);
+    conversionPointsToPartValues(transform.determinant() < 0);
     makeRealBounds();
     didChangeBounds();
 }

@@ -32,6 +32,11 @@ const QString rectangleYRadiusCodingKey = QStringLiteral("rect_y_radius");
 // What rectangleFromPoints leaves in the type when no edge qualifies.
 constexpr unsigned long rectangleNoRotationType = ULONG_MAX;
 
+// An edge this close below a quarter turn (in degrees) counts as lying on it: a turn by a
+// whole number of quarters leaves the arithmetic's crumbs on a rectangle's edges, and the
+// rebuild must take the same edge as its base whichever side of the quarter they fall on.
+constexpr double quarterTurnCrumbs = 1e-9;
+
 bool undoManagerIsReplaying(const pf::UndoManager* manager)
 {
     return manager && (manager->isUndoing() || manager->isRedoing());
@@ -45,7 +50,7 @@ bool undoManagerIsReplaying(const pf::UndoManager* manager)
 // that point, turned by the angle before. False (nothing to stand in) for points that are no
 // finite numbers.
 bool rectangleToQuadFit(const KRVFourPoints& points, double oldAngle, KRVRect& rectangle,
-                        float& degrees, int& quarterTurns)
+                        double& degrees, int& quarterTurns)
 {
     const KRVPoint centre = KRVMidPoint(points[0], points[2]);
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
@@ -61,7 +66,7 @@ bool rectangleToQuadFit(const KRVFourPoints& points, double oldAngle, KRVRect& r
     }
     if (!(width > 0) || !std::isfinite(width) || !std::isfinite(area)) {
         rectangle = KRVRectAroundPoint(centre, KRVSize{});
-        degrees = static_cast<float>(oldAngle);
+        degrees = oldAngle;
         return true;
     }
     double height = area / width;
@@ -70,8 +75,8 @@ bool rectangleToQuadFit(const KRVFourPoints& points, double oldAngle, KRVRect& r
     angle -= 90.0 * quarters;
     if (quarters % 2 != 0)
         std::swap(width, height);
-    degrees = static_cast<float>(angle);
-    if (degrees >= 90) {
+    degrees = angle;
+    if (degrees >= 90 - quarterTurnCrumbs) {
         degrees = 0;
         std::swap(width, height);
         quarters = (quarters + 1) % 4;
@@ -298,9 +303,9 @@ double KRVRectangle::lengthOfShape() const
     return KRVRoundedRectLength(m_rectangle.size, drawnCornerRadii().value_or(KRVSize{}));
 }
 
-KRVRect KRVRectangle::rectangleFromSPoint(KRVPoint s, KRVPoint e, float degrees)
+KRVRect KRVRectangle::rectangleFromSPoint(KRVPoint s, KRVPoint e, double degrees)
 {
-    const double a = static_cast<double>(degrees) * KRVPi / 180;
+    const double a = degrees * KRVPi / 180;
     const double dx = s.x - e.x;
     const double dy = s.y - e.y;
     const double width = std::abs(dy * std::sin(a) + dx * std::cos(a));
@@ -308,7 +313,7 @@ KRVRect KRVRectangle::rectangleFromSPoint(KRVPoint s, KRVPoint e, float degrees)
     return KRVRectAroundPoint(KRVMidPoint(s, e), KRVSize{width, height});
 }
 
-KRVRect KRVRectangle::rectangleFromPoints(const KRVFourPoints& points, float& degrees,
+KRVRect KRVRectangle::rectangleFromPoints(const KRVFourPoints& points, double& degrees,
                                           unsigned long& rotationType)
 {
     struct BaseEdge {
@@ -323,13 +328,13 @@ KRVRect KRVRectangle::rectangleFromPoints(const KRVFourPoints& points, float& de
     };
     for (unsigned long type = 0; type < 4; ++type) {
         const BaseEdge& edge = edges[type];
-        degrees = static_cast<float>(KRVAngleOfLine(points[edge.from], points[edge.to]));
+        degrees = KRVAngleOfLine(points[edge.from], points[edge.to]);
         if (KRVEqualDoublesWithTolerance(degrees, 360, 0.001)) {
             degrees = 0;
             rotationType = type;
             return rectangleFromSPoint(points[edge.s], points[edge.e], 0);
         }
-        if (degrees >= 0 && degrees < 90) {
+        if (degrees >= 0 && degrees < 90 - quarterTurnCrumbs) {
             rotationType = type;
             return rectangleFromSPoint(points[edge.s], points[edge.e], degrees);
         }
@@ -386,7 +391,7 @@ KRVRectangle::CornerTransform KRVRectangle::transformCorners(const pf::AffineTra
         result.mirrored = true;
     }
 
-    float degrees = 0;
+    double degrees = 0;
     unsigned long rotationType = rectangleNoRotationType;
     KRVRect rectangle = rectangleFromPoints(p(), degrees, rotationType);
     if (rotationType != rectangleNoRotationType) {

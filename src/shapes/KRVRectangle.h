@@ -110,10 +110,10 @@ public:
 
     // The unturned rectangle that, turned by the angle about its centre, has s and e as
     // opposite corners.
-    static KRVRect rectangleFromSPoint(KRVPoint s, KRVPoint e, float degrees);
+    static KRVRect rectangleFromSPoint(KRVPoint s, KRVPoint e, double degrees);
     // The rectangle and angle in [0, 90) from four corner points; the type tells which edge
     // became the base. The zero rect (type untouched) when no edge qualifies.
-    static KRVRect rectangleFromPoints(const KRVFourPoints& points, float& degrees,
+    static KRVRect rectangleFromPoints(const KRVFourPoints& points, double& degrees,
                                        unsigned long& rotationType);
 
     // Moves and transforms.

@@ -159,7 +159,7 @@ void KRVRectangle::resizeRectangleByMouse(
             if (theta == 0)
                 setRectangle(KRVRectFromPoints(fixed, moved));
             else
-                setRectangle(rectangleFromSPoint(fixed, moved, static_cast<float>(theta)));
+                setRectangle(rectangleFromSPoint(fixed, moved, theta));
         }
         if (event->type == pf::EventType::LeftMouseUp)
             break;
@@ -208,7 +208,7 @@ long KRVRectangle::moveElementBySize(KRVSize delta, KRVRect rect)
     if (!KRVPointsFormRectangle(moved.data(), 4))
         return KRVMoveElementReplace;
 
-    float degrees = 0;
+    double degrees = 0;
     unsigned long rotationType = ULONG_MAX;
     const KRVRect rebuilt = rectangleFromPoints(moved, degrees, rotationType);
     if (rotationType == ULONG_MAX)

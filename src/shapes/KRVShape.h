@@ -89,6 +89,12 @@ inline constexpr unsigned long KRVTransformModeTranslation = 1;
 inline constexpr unsigned long KRVTransformModeRotation = 2;
 inline constexpr unsigned long KRVTransformModeMirroring = 3;
 inline constexpr unsigned long KRVTransformModeGeneral = 4;
+// A turn or a mirror keeps every length: a size measured again from mapped points would come
+// back a rounding away (15 as 15.000000000000002 after four quarter turns).
+constexpr bool KRVTransformModeKeepsLengths(unsigned long mode) noexcept
+{
+    return mode == KRVTransformModeRotation || mode == KRVTransformModeMirroring;
+}
 
 // Answers of moveElementBySize().
 inline constexpr long KRVMoveElementWhole = 0;

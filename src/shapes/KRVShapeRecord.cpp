@@ -324,7 +324,7 @@ QString readBaseRecord(KRVShape& shape, const QVariantList& record, const Record
     if (!isAbsent(record[2])) {
         const auto widths = general.lineWidthManager();
         const long code = KRVArchiveCharValue(record[2]);
-        auto width = widths ? widths->lineWidthItemFromSxfCode(code) : nullptr;
+        auto width = widths ? widths->lineWidthItemForReadingCode(code) : nullptr;
         if (checked && widths && !width)
             return namesNothing(2, className, QStringLiteral("line width %1").arg(code));
         if (width)
@@ -333,7 +333,7 @@ QString readBaseRecord(KRVShape& shape, const QVariantList& record, const Record
     if (!isAbsent(record[3])) {
         const auto dashes = general.dashManager();
         const long code = KRVArchiveCharValue(record[3]);
-        auto dash = dashes ? dashes->dashItemFromSxfCode(code) : nullptr;
+        auto dash = dashes ? dashes->dashItemForReadingCode(code) : nullptr;
         // A code past the codes of the list reads as another dash.
         if (checked && dashes && !(dash && dashes->sxfCodeOfDashItem(dash.get()) == code))
             return namesNothing(3, className, QStringLiteral("dash %1").arg(code));

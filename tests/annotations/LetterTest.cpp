@@ -147,6 +147,39 @@ TEST(Letter, ATurnReplayedByUndoIsTheTurnMadeDirectly)
     EXPECT_EQ(replayed.letter->origin(), direct.letter->origin());
 }
 
+// Regression: a turn measured the size again from the turned corners, so four quarter turns
+// gave a text of size 15 back at 15.000000000000002, and its box, measured again at that size,
+// 7.5e-9 mm taller.
+TEST(Letter, QuarterTurnsKeepTheSizeExactly)
+{
+    for (const double angle : {64.273917941984394, -48.74309405179755, 17.3}) {
+        SCOPED_TRACE(angle);
+        LetterInSection fixture(QStringLiteral("Tralm"),
+                                KRVMakePoint(12.859703184846252, 8.191654586490657));
+        {
+            const pf::UndoRegistrationPause pause(&fixture.undo());
+            fixture.letter->setFontSize(15);
+            fixture.letter->setStringAngle(angle);
+            fixture.letter->clearCacheValue();
+            fixture.letter->clearCacheStringSize();
+            fixture.letter->clearCacheStringRect();
+            fixture.letter->makeRealBounds();
+        }
+        const KRVFourPoints before = fixture.letter->p();
+        pf::AffineTransform quarter;
+        quarter.translateXBy(3.1415926, -4.2718);
+        quarter.rotateByDegrees(90);
+        quarter.translateXBy(-3.1415926, 4.2718);
+        for (int turn = 0; turn < 4; ++turn) {
+            fixture.letter->transformate(quarter, KRVTransformModeRotation);
+            EXPECT_EQ(fixture.letter->fontSize(), 15.0) << "turn " << turn + 1;
+        }
+        EXPECT_NEAR(std::remainder(fixture.letter->stringAngle() - angle, 360.0), 0, 1e-9);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            shapetest::expectPointNear(fixture.letter->p()[i], before[i].x, before[i].y, 1e-9);
+    }
+}
+
 TEST(Letter, TransformingAnEmptyLetterKeepsItsSize)
 {
     // An empty line has a text rectangle of no height, which the size's factor divides by.

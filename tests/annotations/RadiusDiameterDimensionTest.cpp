@@ -6,6 +6,7 @@
 #include "annotations/KRVStraightDimension.h"
 #include "platform/AffineTransform.h"
 #include "platform/EventPump.h"
+#include "shapes/KRVStoreRecord.h"
 #include "view/KRVSnapMark.h"
 #include "view/KRVSnappedPoints.h"
 
@@ -401,4 +402,73 @@ TEST(MeasuringDimensions, StoreKeysCarryTheValuesThroughKeyValueCoding)
             d.setAngle(20);
             d.setCenterOPoint(KRVMakePoint(1, 2));
         });
+}
+
+namespace {
+
+// A dimension of the kind moved and turned, its record's store values written and read into a
+// new one: the four base points come back.
+template <class Dimension, class Fill> void expectBasePointsComeBackFromTheRecord(Fill fill)
+{
+    annotationtest::KindInSection<Dimension> from;
+    from.set(fill);
+    from.dimension->moveBySize({22.424203718418582, 27.114630131059002});
+    pf::AffineTransform turn;
+    turn.rotateByDegrees(30);
+    from.dimension->transformate(turn, 0);
+    const QStringList levels[] = {KRVDimension::keysForStoreProperties(),
+                                  Dimension::keysForStoreProperties()};
+    QVariantList values;
+    for (const QStringList& keys : levels)
+        KRVAppendStoreValues(*from.dimension, keys, values);
+
+    annotationtest::KindInSection<Dimension> to;
+    qsizetype position = 0;
+    QString error;
+    for (const QStringList& keys : levels)
+        ASSERT_TRUE(KRVReadStoreValues(*to.dimension, keys, values, position, error))
+            << error.toStdString();
+    to.dimension->makeRealBounds();
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const KRVPoint was = from.dimension->p()[i];
+        expectPointNear(to.dimension->p()[i], was.x, was.y, 1e-6);
+    }
+}
+
+} // namespace
+
+// The fault: an angle dimension moved into a part item came back from the property-list form
+// with its four base points at the origin. Moving had carried them along, and the record of a
+// radius, diameter or angle dimension has no room for them; they follow the dimension's values.
+TEST(MeasuringDimensions, CircleAndAngleDimensionsComeBackFromTheirRecordsWithTheirBasePoints)
+{
+    {
+        SCOPED_TRACE("angle");
+        expectBasePointsComeBackFromTheRecord<KRVAngleDimension>(
+            [](KRVAngleDimension& d, KRVDimensionStyle&) {
+                d.setCenterOPoint(KRVMakePoint(1, 2));
+                d.setRadius(12.5);
+                d.setStartAngle(10);
+                d.setAngle(70);
+            });
+    }
+    {
+        SCOPED_TRACE("radius");
+        expectBasePointsComeBackFromTheRecord<KRVRadiusDimension>(
+            [](KRVRadiusDimension& d, KRVDimensionStyle&) {
+                d.setCenterOPoint(KRVMakePoint(1, 2));
+                d.setRadius(12.5);
+                d.setAngle(20);
+            });
+    }
+    {
+        SCOPED_TRACE("diameter");
+        expectBasePointsComeBackFromTheRecord<KRVDiameterDimension>(
+            [](KRVDiameterDimension& d, KRVDimensionStyle&) {
+                d.setCenterOPoint(KRVMakePoint(1, 2));
+                d.setDiameter(25);
+                d.setAngle(20);
+            });
+    }
 }

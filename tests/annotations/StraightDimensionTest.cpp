@@ -1,6 +1,7 @@
 #include "MeasuringDimensionSupport.h"
 
 #include "annotations/KRVStraightDimension.h"
+#include "geometry/KRVPointGeometry.h"
 #include "platform/AffineTransform.h"
 #include "view/KRVSnapMark.h"
 #include "view/KRVSnappedPoints.h"

@@ -53,11 +53,16 @@
 #include "shapes/KRVSpline.h"
 #include "view/KRVDrawWindowController.h"
 
+#include <QDateTime>
 #include <QImage>
+#include <QTimeZone>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace roundtrip {
@@ -76,26 +81,33 @@ public:
     // 0 to n − 1.
     int below(int n) { return n <= 1 ? 0 : int(m_engine() % std::uint32_t(n)); }
     bool coin() { return below(2) == 1; }
-    // A multiple of 1/16 from low to high: every stored form holds it exactly.
-    double grid(double low, double high)
+    // A value from low to high as a user gives it: half of them typed by hand, with up to
+    // three decimals (17.884), the others with every digit a double holds
+    // (-1.081179402825569), as a script or a calculation gives them.
+    double real(double low, double high)
     {
-        const int steps = int((high - low) * 16);
-        return low + below(steps + 1) / 16.0;
+        const std::uint64_t bits = (std::uint64_t(m_engine()) << 32) | m_engine();
+        const double value = low + double(bits >> 11) / double(1ull << 53) * (high - low);
+        if (coin())
+            return value;
+        const double scale = std::pow(10.0, below(4));
+        return std::clamp(std::round(value * scale) / scale, low, high);
     }
     // Within a small sheet's paper: the pictures of the drawing (the preview a file keeps, the
     // clipboard's) stay small.
-    KRVPoint point(double reach = 25) { return {grid(-reach, reach), grid(-reach, reach), 0}; }
+    KRVPoint point(double reach = 25) { return {real(-reach, reach), real(-reach, reach), 0}; }
     KRVPoint near(KRVPoint p, double reach = 10)
     {
-        return {p.x + grid(-reach, reach), p.y + grid(-reach, reach), 0};
+        return {p.x + real(-reach, reach), p.y + real(-reach, reach), 0};
     }
-    // A colour of quarters, which the colour text form holds exactly; never black, the colour
-    // of a new shape's stroke.
+    // A colour as the colour panel and scripts give it, sixteen bits a channel; never black,
+    // the colour of a new shape's stroke.
     pf::Color colour(bool translucent = false)
     {
-        const auto channel = [this] { return below(5) / 4.0; };
-        const double r = channel(), g = channel(), b = 0.25 + below(4) / 4.0;
-        return pf::Color(r, g, b, translucent ? 0.25 + below(3) / 4.0 : 1.0);
+        // low / 65535 to (high − 1) / 65535.
+        const auto channel = [this](int low, int high) { return (low + below(high - low)) / 65535.0; };
+        const double r = channel(0, 65536), g = channel(0, 65536), b = channel(16384, 65536);
+        return pf::Color(r, g, b, translucent ? channel(16384, 65535) : 1.0);
     }
     template <class T> const T& pick(const std::vector<T>& list)
     {
@@ -106,6 +118,8 @@ private:
     std::mt19937 m_engine;
 };
 
+using Maker = std::function<ShapePointer(KRVPoint)>;
+
 struct Drawing {
     std::shared_ptr<KRVDocument> document;
     std::shared_ptr<KRVGeneralManager> general;
@@ -113,24 +127,101 @@ struct Drawing {
     std::vector<std::shared_ptr<KRVLayerItem>> layers;
     std::shared_ptr<KRVPartItem> partItem;
 
-    // One of the first items of the list but the very first, which new shapes take: the
-    // thinner widths and the plainer dashes, which the drawing's pictures stroke quickly.
+    // One of the first items of the list but the very first, which new shapes take (the
+    // thinner widths and the plainer dashes, which the drawing's pictures stroke quickly), or
+    // now and then the last, the user's own.
     template <class Item>
     std::shared_ptr<Item> itemOf(const std::vector<std::shared_ptr<Item>>& items)
     {
         const int choices = std::min(int(items.size()) - 1, 4);
+        if (choices > 0 && int(items.size()) > 5 && dice.below(4) == 0)
+            return items.back();
         return choices > 0 ? items[std::size_t(1 + dice.below(choices))] : nullptr;
+    }
+
+    // A line width and a dash of the user's own, after the predefined ones, as their panels
+    // add them.
+    void userResources()
+    {
+        const std::shared_ptr<KRVLineWidthManager> widths = general->lineWidthManager();
+        auto width = std::make_shared<KRVLineWidthItem>();
+        width->setManager(widths);
+        width->setLineWidth(dice.real(0.05, 1.5));
+        width->setReferColor(dice.colour());
+        widths->addLineWidthItem(width);
+        widths->setCodesFromPositions();
+
+        const std::shared_ptr<KRVDashManager> dashes = general->dashManager();
+        auto dash = std::make_shared<KRVDashItem>();
+        dash->setManager(dashes);
+        dash->setDashItemName(QStringLiteral("user dash"));
+        const int segments = 2 + 2 * dice.below(2);
+        QVariantList lengths;
+        for (int i = 0; i < segments; ++i)
+            lengths.append(dice.real(0.5, 8));
+        dash->setDashValue(lengths);
+        dash->setSegment(segments);
+        dash->setPhase(dice.real(0, 10));
+        dashes->addDashItem(dash);
+        dashes->setCodesFromPositions();
+    }
+
+    // A layer's own colour, width, dash and switches.
+    void dressLayer(KRVLayerItem& layer)
+    {
+        layer.setLayerColor(dice.colour());
+        layer.setLineWidthItem(itemOf(general->lineWidthManager()->items()));
+        layer.setDashItem(itemOf(general->dashManager()->items()));
+        layer.setIsSnap(dice.coin());
+        layer.setIsEditable(dice.below(4) != 0);
+        layer.setIsVisible(dice.below(4) != 0);
+    }
+
+    // The document values as scripts and the Document Values sheet set them.
+    void documentValues()
+    {
+        KRVDocument& values = *document;
+        const QString texts[] = {QStringLiteral("Tanaka 田中"), QStringLiteral("cabinet, side"),
+                                 QStringLiteral("KC 12/3"), QStringLiteral("図面")};
+        for (const char* key :
+             {"scriptingOrganization", "scriptingAuthor", "scriptingProjectName",
+              "scriptingContractTitle", "scriptingDrawingName", "scriptingContractType",
+              "scriptingContractReciever", "scriptingContractOrder", "scriptingDrawingType",
+              "scriptingKeyword1", "scriptingKeyword3"})
+            values.setValueForKey(texts[dice.below(4)] + QString::number(dice.below(100)),
+                                  QString::fromLatin1(key));
+        const std::pair<const char*, int> numbers[] = {
+            {"scriptingDrawingNumber", 1000},  {"scriptingDrawingTotalNumber", 1000},
+            {"scriptingDrawingScale", 500},    {"scriptingDrawingYear", 2100},
+            {"scriptingDrawingMonth", 12},     {"scriptingDrawingDay", 28}};
+        for (const auto& [key, high] : numbers)
+            values.setValueForKey(qint64(1 + dice.below(high)), QString::fromLatin1(key));
+        for (const char* key : {"scriptingDate1", "scriptingDate4"})
+            values.setValueForKey(QDateTime::fromSecsSinceEpoch(1600000000 + dice.below(1 << 28),
+                                                                QTimeZone::utc()),
+                                  QString::fromLatin1(key));
+    }
+
+    // The kinds a part item is made of: all but pictures and parts.
+    static std::vector<std::pair<const char*, Maker>>
+    partKinds(const std::vector<std::pair<const char*, Maker>>& kinds)
+    {
+        std::vector<std::pair<const char*, Maker>> chosen;
+        for (const auto& kind : kinds)
+            if (std::string_view(kind.first) != "part" && std::string_view(kind.first) != "picture")
+                chosen.push_back(kind);
+        return chosen;
     }
 
     std::shared_ptr<KRVGradient> gradient()
     {
         auto made = KRVGradient::make();
-        made->setStops({{dice.colour(), dice.below(8) / 16.0, 0.25 + dice.below(8) / 16.0},
-                        {dice.colour(true), 0.5 + dice.below(9) / 16.0, 0.5}});
+        made->setStops({{dice.colour(), dice.real(0, 0.5), dice.real(0.25, 0.75)},
+                        {dice.colour(true), dice.real(0.5, 1), 0.5}});
         made->setGradientType(dice.coin() ? KRVGradient::Linear : KRVGradient::Radial);
-        made->setLinerAngle(dice.grid(-180, 180));
-        made->setGradientAlpha(0.5 + dice.below(8) / 16.0);
-        made->setRPosition({dice.grid(-1, 1), dice.grid(-1, 1)});
+        made->setLinerAngle(dice.real(-180, 180));
+        made->setGradientAlpha(dice.real(0.5, 1));
+        made->setRPosition({dice.real(-1, 1), dice.real(-1, 1)});
         return made;
     }
 
@@ -153,8 +244,8 @@ struct Drawing {
         if (shape.canHasShadow() && dice.below(3) == 0) {
             shape.setHasShadow(true);
             const std::shared_ptr<KRVShadowValue> shadow = shape.shadowValue();
-            shadow->setShadowSize({dice.grid(-4, 4), dice.grid(-4, 4)});
-            shadow->setShadowBlurRadius(dice.grid(0.5, 2));
+            shadow->setShadowSize({dice.real(-4, 4), dice.real(-4, 4)});
+            shadow->setShadowBlurRadius(dice.real(0.5, 2));
             shadow->setShadowColor(dice.colour(true));
             shadow->setShadowType(1);
         }
@@ -204,13 +295,13 @@ struct Drawing {
             dimension.setDimensionStyle(style);
         }
         if (const auto style = dimension.styleAs<KRVDimensionStyle>()) {
-            style->setSpace1(float(dice.grid(0.5, 4)));
-            style->setSpace2(float(dice.grid(0.5, 4)));
-            style->setCorner1(float(dice.grid(0.5, 4)));
-            style->setExtra1(float(dice.grid(0.5, 4)));
-            style->setExtra2(float(dice.grid(0.5, 4)));
-            style->setArrow1Scale(float(dice.grid(0.5, 2)));
-            style->setArrow2Scale(float(dice.grid(0.5, 2)));
+            style->setSpace1(float(dice.real(0.5, 4)));
+            style->setSpace2(float(dice.real(0.5, 4)));
+            style->setCorner1(float(dice.real(0.5, 4)));
+            style->setExtra1(float(dice.real(0.5, 4)));
+            style->setExtra2(float(dice.real(0.5, 4)));
+            style->setArrow1Scale(float(dice.real(0.5, 2)));
+            style->setArrow2Scale(float(dice.real(0.5, 2)));
             style->setArrow1StyleCode(1 + dice.below(5));
             style->setArrow2StyleCode(1 + dice.below(5));
             style->setIsSupportLine1(dice.coin());
@@ -221,7 +312,7 @@ struct Drawing {
                                                        : QStringLiteral("0.00"));
         }
         if (const auto style = dimension.styleAs<KRVSingleArrowStyle>()) {
-            style->setArrow1Scale(float(dice.grid(0.5, 2)));
+            style->setArrow1Scale(float(dice.real(0.5, 2)));
             style->setArrow1StyleCode(1 + dice.below(5));
             style->setArrow1Position(dice.below(2));
         }
@@ -231,18 +322,21 @@ struct Drawing {
     void dressText(KRVShapeWithString& text, KRVPoint near)
     {
         text.setFontName(dice.coin() ? QStringLiteral("Helvetica") : QStringLiteral("Osaka"));
-        text.setFontSize(dice.grid(4, 20));
-        text.setStringAngle(dice.grid(-90, 90));
-        text.setKerning(float(dice.grid(0, 2)));
+        text.setFontSize(dice.real(4, 20));
+        text.setStringAngle(dice.real(-90, 90));
+        text.setKerning(float(dice.real(0, 2)));
         if (auto* dimension = dynamic_cast<KRVDimension*>(&text)) {
             if (!dynamic_cast<KRVLeaderShape*>(dimension) && dice.coin()) {
                 dimension->setNumberString(QStringLiteral("%1 typ.").arg(1 + dice.below(99)));
                 dimension->setIsNumberString(true);
             }
             dimension->setIsFollowingLine(false);
+            // A text switched off now and then: the sheet shows the dimension without it.
+            if (dice.below(4) == 0)
+                dimension->setIsDisplayString(false);
             dimension->setNumOrigin(dice.near(near, 20));
-            dimension->setStrSpaceWidth(dice.grid(0.5, 3));
-            dimension->setStrSpaceHeight(dice.grid(0.5, 3));
+            dimension->setStrSpaceWidth(dice.real(0.5, 3));
+            dimension->setStrSpaceHeight(dice.real(0.5, 3));
         }
     }
 
@@ -258,8 +352,6 @@ struct Drawing {
         dressText(*shape, at);
         return shape;
     }
-
-    using Maker = std::function<ShapePointer(KRVPoint)>;
 
     std::vector<std::pair<const char*, Maker>> makers()
     {
@@ -300,33 +392,39 @@ struct Drawing {
                  }
                  return shape;
              }},
+            {"rectangle",
+             [this](KRVPoint at) {
+                 auto shape = std::make_shared<KRVRectangle>();
+                 shape->setRectangle({at, {dice.real(5, 60), dice.real(5, 60)}});
+                 return shape;
+             }},
             {"rounded rectangle",
              [this](KRVPoint at) {
                  auto shape = std::make_shared<KRVRectangle>();
-                 shape->setRectangle({at, {dice.grid(5, 60), dice.grid(5, 60)}});
-                 shape->setRotationAngle(dice.grid(-45, 45));
-                 shape->setRadiusOfX(dice.grid(0.5, 4));
-                 shape->setRadiusOfY(dice.grid(0.5, 4));
+                 shape->setRectangle({at, {dice.real(5, 60), dice.real(5, 60)}});
+                 shape->setRotationAngle(dice.real(-45, 45));
+                 shape->setRadiusOfX(dice.real(0.5, 4));
+                 shape->setRadiusOfY(dice.real(0.5, 4));
                  return shape;
              }},
             {"circle",
              [this](KRVPoint at) {
                  auto shape = std::make_shared<KRVCircle>();
-                 const double side = dice.grid(4, 50);
+                 const double side = dice.real(4, 50);
                  shape->setRectangle({at, {side, side}});
                  return shape;
              }},
             {"ellipse",
              [this](KRVPoint at) {
                  auto shape = std::make_shared<KRVCircle>();
-                 shape->setRectangle({at, {dice.grid(4, 50), dice.grid(4, 50)}});
-                 shape->setRotationAngle(dice.grid(-60, 60));
+                 shape->setRectangle({at, {dice.real(4, 50), dice.real(4, 50)}});
+                 shape->setRotationAngle(dice.real(-60, 60));
                  return shape;
              }},
             {"arc",
              [this](KRVPoint at) {
                  auto shape = std::make_shared<KRVArc>();
-                 const double r = dice.grid(3, 40);
+                 const double r = dice.real(3, 40);
                  shape->setCenterOPoint(at);
                  shape->setStartOPoint({at.x + r, at.y, 0});
                  shape->setEndOPoint({at.x, at.y + r, 0});
@@ -336,10 +434,10 @@ struct Drawing {
             {"ellipse arc",
              [this](KRVPoint at) {
                  auto shape = std::make_shared<KRVEllipseArc>();
-                 shape->setRectangle({at, {dice.grid(4, 50), dice.grid(4, 50)}});
-                 shape->setRotationAngle(dice.grid(-60, 60));
-                 shape->setStartAngle(dice.grid(0, 170));
-                 shape->setEndAngle(dice.grid(190, 350));
+                 shape->setRectangle({at, {dice.real(4, 50), dice.real(4, 50)}});
+                 shape->setRotationAngle(dice.real(-60, 60));
+                 shape->setStartAngle(dice.real(0, 170));
+                 shape->setEndAngle(dice.real(190, 350));
                  shape->setClockwise(dice.coin());
                  return shape;
              }},
@@ -352,11 +450,11 @@ struct Drawing {
                  raster.setPixelColor(0, 0, dice.colour().toQColor());
                  QString error;
                  shape->setImage(KRVPicture::pictureWithImage(raster, error));
-                 shape->setRectangle({at, {dice.grid(5, 40), dice.grid(5, 40)}});
-                 shape->setRotationAngle(dice.grid(-45, 45));
+                 shape->setRectangle({at, {dice.real(5, 40), dice.real(5, 40)}});
+                 shape->setRotationAngle(dice.real(-45, 45));
                  shape->setFlippedHorizontally(dice.coin());
                  shape->setFlippedVertically(true);
-                 shape->setFraction(float(0.25 + dice.below(12) / 16.0));
+                 shape->setFraction(float(dice.real(0.25, 1)));
                  return shape;
              }},
             {"point marker",
@@ -364,8 +462,8 @@ struct Drawing {
                  auto shape = std::make_shared<KRVMarker>();
                  shape->setCenterOPoint(at);
                  shape->setMarkerCode(2 + dice.below(4));
-                 shape->setRotatedAngle(float(dice.grid(-90, 90)));
-                 shape->setMarkerScale(float(dice.grid(0.5, 3)));
+                 shape->setRotatedAngle(float(dice.real(-90, 90)));
+                 shape->setMarkerScale(float(dice.real(0.5, 3)));
                  return shape;
              }},
             {"one-line text",
@@ -375,13 +473,13 @@ struct Drawing {
                  shape->setOrigin(at);
                  shape->setFontName(dice.coin() ? QStringLiteral("Helvetica")
                                                 : QStringLiteral("Osaka"));
-                 shape->setFontSize(dice.grid(4, 24));
-                 shape->setStringAngle(dice.grid(-90, 90));
-                 shape->setStringSlant(dice.grid(-0.5, 0.5));
-                 shape->setKerning(float(dice.grid(0, 2)));
-                 shape->setExpansion(float(dice.grid(-0.5, 0.5)));
+                 shape->setFontSize(dice.real(4, 24));
+                 shape->setStringAngle(dice.real(-90, 90));
+                 shape->setStringSlant(dice.real(-0.5, 0.5));
+                 shape->setKerning(float(dice.real(0, 2)));
+                 shape->setExpansion(float(dice.real(-0.5, 0.5)));
                  shape->setStringPlacement(2 + dice.below(8));
-                 shape->setStringInterval(dice.grid(0, 20));
+                 shape->setStringInterval(dice.real(0, 20));
                  if (dice.coin())
                      shape->setStringDirect(KRVShapeWithString::verticalDirect);
                  return shape;
@@ -389,23 +487,23 @@ struct Drawing {
             {"text area",
              [this](KRVPoint at) {
                  auto shape = std::make_shared<KRVText>();
-                 shape->setRectangle({at, {dice.grid(20, 60), dice.grid(10, 40)}});
+                 shape->setRectangle({at, {dice.real(20, 60), dice.real(10, 40)}});
                  pf::TextAttributes attributes;
                  attributes.fontName = QStringLiteral("Osaka");
-                 attributes.fontSize = dice.grid(6, 18);
+                 attributes.fontSize = dice.real(6, 18);
                  attributes.foregroundColor = dice.colour();
                  pf::TextStorage text(QStringLiteral("flange\nØ60 THRU"), attributes);
                  pf::TextAttributes second = attributes;
                  second.fontName = QStringLiteral("Helvetica");
-                 second.fontSize = dice.grid(6, 18);
+                 second.fontSize = dice.real(6, 18);
                  second.foregroundColor = dice.colour();
-                 second.kern = dice.grid(0, 1);
-                 second.obliqueness = dice.grid(0, 0.25);
+                 second.kern = dice.real(0, 1);
+                 second.obliqueness = dice.real(0, 0.25);
                  text.setAttributes(second, 7, 3);
                  shape->setContents(text);
-                 shape->setInsetWidth(dice.grid(0.5, 3));
-                 shape->setInsetHeight(dice.grid(0.5, 3));
-                 shape->setRadiusOfX(dice.grid(0.5, 4));
+                 shape->setInsetWidth(dice.real(0.5, 3));
+                 shape->setInsetHeight(dice.real(0.5, 3));
+                 shape->setRadiusOfX(dice.real(0.5, 4));
                  if (dice.coin())
                      shape->setOrientation(KRVText::verticalOrientation);
                  return shape;
@@ -414,12 +512,12 @@ struct Drawing {
              [this](KRVPoint at) {
                  return annotation<KRVStraightDimension, KRVStraightDimensionStyle>(
                      at, [&](KRVStraightDimension& shape) {
-                         shape.setAngle(dice.grid(-90, 90));
-                         shape.setDistance(dice.grid(5, 80));
+                         shape.setAngle(dice.real(-90, 90));
+                         shape.setDistance(dice.real(5, 80));
                          shape.setPoint0(at);
                          shape.setPoint1(dice.near(at));
                          shape.setPoint2(dice.near(at, 15));
-                         shape.setSquare(dice.grid(60, 120));
+                         shape.setSquare(dice.real(60, 120));
                      });
              }},
             {"angle dimension",
@@ -427,9 +525,9 @@ struct Drawing {
                  return annotation<KRVAngleDimension, KRVAngleDimensionStyle>(
                      at, [&](KRVAngleDimension& shape) {
                          shape.setCenterOPoint(at);
-                         shape.setRadius(dice.grid(5, 40));
-                         shape.setStartAngle(dice.grid(0, 90));
-                         shape.setAngle(dice.grid(10, 120));
+                         shape.setRadius(dice.real(5, 40));
+                         shape.setStartAngle(dice.real(0, 90));
+                         shape.setAngle(dice.real(10, 120));
                      });
              }},
             {"radius dimension",
@@ -437,8 +535,8 @@ struct Drawing {
                  return annotation<KRVRadiusDimension, KRVRadiusDimensionStyle>(
                      at, [&](KRVRadiusDimension& shape) {
                          shape.setCenterOPoint(at);
-                         shape.setRadius(dice.grid(5, 40));
-                         shape.setAngle(dice.grid(0, 350));
+                         shape.setRadius(dice.real(5, 40));
+                         shape.setAngle(dice.real(0, 350));
                      });
              }},
             {"diameter dimension",
@@ -446,8 +544,8 @@ struct Drawing {
                  return annotation<KRVDiameterDimension, KRVDiameterDimensionStyle>(
                      at, [&](KRVDiameterDimension& shape) {
                          shape.setCenterOPoint(at);
-                         shape.setDiameter(dice.grid(5, 60));
-                         shape.setAngle(dice.grid(0, 350));
+                         shape.setDiameter(dice.real(5, 60));
+                         shape.setAngle(dice.real(0, 350));
                      });
              }},
             {"leader note",
@@ -462,7 +560,7 @@ struct Drawing {
              [this](KRVPoint at) {
                  return annotation<KRVBalloon, KRVBalloonStyle>(at, [&](KRVBalloon& shape) {
                      shape.vertexes()->vertexes() = {at, dice.near(at, 20)};
-                     shape.setRadius(dice.grid(3, 10));
+                     shape.setRadius(dice.real(3, 10));
                      shape.setNumberString(QString::number(1 + dice.below(20)));
                  });
              }},
@@ -472,9 +570,9 @@ struct Drawing {
                  shape->setPartItem(partItem);
                  shape->setPosition_x(at.x);
                  shape->setPosition_y(at.y);
-                 shape->setAngle(dice.grid(-90, 90));
-                 shape->setRatio_x(float(dice.grid(0.5, 2)));
-                 shape->setRatio_y(float(dice.grid(0.5, 2)));
+                 shape->setAngle(dice.real(-90, 90));
+                 shape->setRatio_x(float(dice.real(0.5, 2)));
+                 shape->setRatio_y(float(dice.real(0.5, 2)));
                  return shape;
              }},
         };
@@ -532,55 +630,77 @@ std::shared_ptr<KRVDocument> generatedDrawing(std::uint32_t seed)
     Drawing drawing{openedDocument(), nullptr, Dice(seed), {}, nullptr};
     drawing.general = drawing.document->generalManager();
     KRVGeneralManager& general = *drawing.general;
+    Dice& dice = drawing.dice;
     const pf::UndoRegistrationPause pause(drawing.document->undoManager());
 
+    drawing.userResources();
     const std::shared_ptr<KRVLayerManager> layerManager = general.layerManager();
-    for (const char* name : {"cut", "dims", "notes"})
-        layerManager->addLayerItem(KRVLayerItem::makeWithName(name, layerManager));
+    for (const char* name : {"cut", "dims", "notes"}) {
+        auto layer = KRVLayerItem::makeWithName(name, layerManager);
+        drawing.dressLayer(*layer);
+        layerManager->addLayerItem(layer);
+    }
     drawing.layers = layerManager->items();
 
     const std::shared_ptr<KRVSectionManager> sectionManager = general.sectionManager();
     std::vector<std::shared_ptr<KRVSectionItem>> sheets{
         sectionManager->sectionItemFromName(QStringLiteral("section1"))};
-    for (int i = 2, n = 2 + drawing.dice.below(2); i <= n; ++i) {
+    for (int i = 2, n = 2 + dice.below(2); i <= n; ++i) {
         const auto sheet = KRVSectionItem::makeWithSectionManager(sectionManager);
         sheet->setSectionName(QStringLiteral("section%1").arg(i));
         sheet->setOriginPoint(sheets.front()->originPoint());
-        sheet->setScaleFactor(i == 2 ? 50 : 2);
+        sheet->setScaleFactor(i == 2 ? 50 : dice.real(1, 10));
         sectionManager->addSectionItemWithTab(sheet);
         sheets.push_back(sheet);
     }
+    // Each sheet placed on the paper where the user dragged or typed it.
+    for (const auto& sheet : sheets) {
+        sheet->setPositionX(dice.real(-100, 100));
+        sheet->setPositionY(dice.real(-100, 100));
+        if (dice.coin())
+            sheet->setAngle(dice.real(-180, 180));
+        sheet->setTransform();
+    }
 
-    // A part item of a line and a polyline for the placed parts: shapes whose bounds lie on the
-    // grid, so that the item's shapes, which start at the origin, do too.
+    // A part item of a few shapes for the placed parts.
+    const auto kinds = drawing.makers();
     {
-        const auto kinds = drawing.makers();
         std::vector<ShapePointer> shapes;
-        for (std::size_t i = 0; i < 2; ++i)
-            shapes.push_back(drawing.make(kinds[i].second, sheets.front(), drawing.layers.front()));
+        for (int i = 0, n = 2 + dice.below(2); i < n; ++i)
+            shapes.push_back(drawing.make(dice.pick(drawing.partKinds(kinds)).second,
+                                          sheets.front(), drawing.layers.front()));
         drawing.partItem = KRVPartItem::makeWithCopiesOfShapes(QStringLiteral("bolt"),
                                                                general.partItemManager(), shapes);
         general.partItemManager()->addPartItem(drawing.partItem);
     }
 
-    const auto kinds = drawing.makers();
     for (const auto& [name, maker] : kinds) {
-        const std::shared_ptr<KRVSectionItem> sheet = drawing.dice.pick(sheets);
-        sheet->addShapes({drawing.make(maker, sheet, drawing.dice.pick(drawing.layers))});
+        const std::shared_ptr<KRVSectionItem> sheet = dice.pick(sheets);
+        sheet->addShapes({drawing.make(maker, sheet, dice.pick(drawing.layers))});
     }
     {
-        const std::shared_ptr<KRVSectionItem> sheet = drawing.dice.pick(sheets);
+        const std::shared_ptr<KRVSectionItem> sheet = dice.pick(sheets);
         auto made = drawing.group(sheet, 0);
-        made->setLayerItem(drawing.dice.pick(drawing.layers));
+        made->setLayerItem(dice.pick(drawing.layers));
         sheet->addShapes({made});
     }
     // A few more of any kind, so that layers hold several shapes in an order of their own.
-    for (int i = 0, n = drawing.dice.below(4); i < n; ++i) {
-        const std::shared_ptr<KRVSectionItem> sheet = drawing.dice.pick(sheets);
-        const auto& kind = drawing.dice.pick(kinds).second;
-        sheet->addShapes({drawing.make(kind, sheet, drawing.dice.pick(drawing.layers))});
+    for (int i = 0, n = dice.below(4); i < n; ++i) {
+        const std::shared_ptr<KRVSectionItem> sheet = dice.pick(sheets);
+        const auto& kind = dice.pick(kinds).second;
+        sheet->addShapes({drawing.make(kind, sheet, dice.pick(drawing.layers))});
     }
+    // The layout sheet's own shapes: a polyline and a shape of any kind on the paper.
+    {
+        const std::shared_ptr<KRVSectionItem> layout = sectionManager->layoutSectionItem();
+        layout->addShapes({drawing.make(kinds[1].second, layout, dice.pick(drawing.layers)),
+                           drawing.make(dice.pick(kinds).second, layout,
+                                        dice.pick(drawing.layers))});
+    }
+    drawing.documentValues();
+
     drawing.document->undoManager()->removeAllActions();
+    drawing.document->updateChangeCount(pf::UndoManager::Change::Cleared);
     drawing.document->drawWindowController()->setCurrentTabViewItem(sheets.front()->tabViewItem());
     return drawing.document;
 }

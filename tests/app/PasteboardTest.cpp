@@ -8,11 +8,15 @@
 #include "platform/PropertyList.h"
 #include "platform/PropertyListValues.h"
 #include "resources/KRVColorManager.h"
+#include "resources/KRVDashItem.h"
+#include "resources/KRVDashManager.h"
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVHatchItem.h"
 #include "resources/KRVHatchManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthItem.h"
+#include "resources/KRVLineWidthManager.h"
 #include "resources/KRVSectionItem.h"
 #include "resources/KRVSectionManager.h"
 #include "shapes/KRVDrawingView.h"
@@ -33,6 +37,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -168,6 +174,114 @@ TEST(Pasteboard, ShapesFromAnotherDocument)
         EXPECT_EQ(int(b.general()->hatchManager()->items().size()), hatchesBefore + 1)
             << "the hatch is copied once";
         EXPECT_EQ(b.selected(), pasted);
+    }
+}
+
+// A width and a dash of the user's own, added as their panels add them.
+std::shared_ptr<KRVLineWidthItem> addUserWidth(const ClipboardDocument& d, double widthMm)
+{
+    const auto widths = d.general()->lineWidthManager();
+    auto width = std::make_shared<KRVLineWidthItem>();
+    width->setManager(widths);
+    width->setLineWidth(widthMm);
+    widths->addLineWidthItem(width);
+    widths->setCodesFromPositions();
+    return width;
+}
+
+std::shared_ptr<KRVDashItem> addUserDash(const ClipboardDocument& d, double first)
+{
+    const auto dashes = d.general()->dashManager();
+    auto dash = std::make_shared<KRVDashItem>();
+    dash->setManager(dashes);
+    dash->setDashItemName(QStringLiteral("fence"));
+    dash->setDashValue({first, 1.5});
+    dash->setSegment(2);
+    dashes->addDashItem(dash);
+    dashes->setCodesFromPositions();
+    return dash;
+}
+
+// The fault: a shape pasted into another drawing named its width and dash by their codes in
+// that drawing, so a width or dash of the user's own was lost (no such code there) or became
+// whatever that drawing had under the code.
+TEST(Pasteboard, ShapesFromAnotherDocumentKeepTheirOwnWidthsAndDashes)
+{
+    struct Row {
+        const char* name;
+        // What the drawing pasted into has of its own beforehand: widths and dashes of the
+        // user's, each its first length.
+        std::vector<double> widths, dashes;
+        // How many of each the paste adds.
+        int addedWidths, addedDashes;
+    };
+    const Row rows[] = {
+        {"a drawing without them: copies are added", {}, {}, 1, 1},
+        {"a drawing with equal ones: those are taken", {0.37}, {3}, 0, 0},
+        {"a drawing with others under their codes: copies are added", {0.9}, {6}, 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClipboardDocument a;
+        ClipboardDocument b;
+        const auto width = addUserWidth(a, 0.37);
+        const auto dash = addUserDash(a, 3);
+        a.addLayer(QStringLiteral("fences"));
+        a.layer(QStringLiteral("fences"))->setLineWidthItem(width);
+        a.layer(QStringLiteral("fences"))->setDashItem(dash);
+        const auto shape = a.addRectangle({{0, 0, 0}, {10, 10}}, QStringLiteral("fences"));
+        shape->setLineWidthItem(width);
+        shape->setDashItem(dash);
+        for (const double w : row.widths)
+            addUserWidth(b, w);
+        for (const double first : row.dashes)
+            addUserDash(b, first);
+        const auto widthsBefore = b.general()->lineWidthManager()->items();
+        const auto dashesBefore = b.general()->dashManager()->items();
+        a.select({shape});
+        a.document->copy();
+
+        // Twice: the second paste finds what the first added.
+        for (int paste = 0; paste < 2; ++paste) {
+            const ShapeList before = b.section->shapes();
+            LayerQuestion question(KRVRequestLayerAtPastboardPaletteController::ownLayersRow);
+            ASSERT_TRUE(b.document->readShapeFromPastboard(clipboard()));
+            const ShapeList pasted = b.pastedShapes(before);
+            ASSERT_EQ(pasted.size(), 1u);
+            for (const auto& holder :
+                 {std::pair<const char*, std::shared_ptr<KRVLineWidthItem>>{
+                      "the shape", pasted.front()->lineWidthItem()},
+                  {"the layer", b.layer(QStringLiteral("fences"))->lineWidthItem()}}) {
+                SCOPED_TRACE(holder.first);
+                ASSERT_TRUE(holder.second);
+                EXPECT_EQ(holder.second->lineWidth(), 0.37);
+                EXPECT_NE(
+                    b.general()->lineWidthManager()->indexOfLineWidthItem(holder.second.get()),
+                    KRVNotFound)
+                    << "a width of B";
+            }
+            for (const auto& holder :
+                 {std::pair<const char*, std::shared_ptr<KRVDashItem>>{"the shape",
+                                                                       pasted.front()->dashItem()},
+                  {"the layer", b.layer(QStringLiteral("fences"))->dashItem()}}) {
+                SCOPED_TRACE(holder.first);
+                ASSERT_TRUE(holder.second);
+                EXPECT_EQ(holder.second->dashItemName(), QStringLiteral("fence"));
+                EXPECT_EQ(holder.second->dashLength(0), dash->dashLength(0));
+                EXPECT_NE(b.general()->dashManager()->indexOfDashItem(holder.second.get()),
+                          KRVNotFound)
+                    << "a dash of B";
+            }
+            EXPECT_EQ(b.general()->lineWidthManager()->items().size(),
+                      widthsBefore.size() + std::size_t(row.addedWidths));
+            EXPECT_EQ(b.general()->dashManager()->items().size(),
+                      dashesBefore.size() + std::size_t(row.addedDashes));
+        }
+        // B's own items keep their values and their codes.
+        for (std::size_t i = 0; i < widthsBefore.size(); ++i)
+            EXPECT_EQ(b.general()->lineWidthManager()->items()[i], widthsBefore[i]);
+        for (std::size_t i = 0; i < dashesBefore.size(); ++i)
+            EXPECT_EQ(b.general()->dashManager()->items()[i], dashesBefore[i]);
     }
 }
 

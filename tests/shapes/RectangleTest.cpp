@@ -116,7 +116,7 @@ TEST(RectangleModel, QuarterTurnKeepsTheCentre)
 
 TEST(RectangleModel, RebuildFromCornersTurnedBy120IsA30TurnWithSidesSwapped)
 {
-    float degrees = -1;
+    double degrees = -1;
     unsigned long type = 99;
     const KRVRect rebuilt = KRVRectangle::rectangleFromPoints(
         turnedCorners({{10, 20, 0}, {30, 40}}, 120), degrees, type);
@@ -127,7 +127,7 @@ TEST(RectangleModel, RebuildFromCornersTurnedBy120IsA30TurnWithSidesSwapped)
 
 TEST(RectangleModel, RebuildFromCornersAlmostAWholeTurnIsUnturned)
 {
-    float degrees = -1;
+    double degrees = -1;
     unsigned long type = 99;
     const KRVRect rebuilt = KRVRectangle::rectangleFromPoints(
         turnedCorners({{10, 20, 0}, {30, 40}}, 359.9995), degrees, type);
@@ -138,7 +138,7 @@ TEST(RectangleModel, RebuildFromCornersAlmostAWholeTurnIsUnturned)
 
 TEST(RectangleModel, RebuildFromCoincidentPointsIsTheZeroRectAndLeavesTheType)
 {
-    float degrees = -1;
+    double degrees = -1;
     unsigned long type = 99;
     const KRVRect rebuilt = KRVRectangle::rectangleFromPoints({}, degrees, type);
     EXPECT_EQ(rebuilt, KRVRect{});
@@ -233,6 +233,26 @@ TEST(RectangleModel, RotationRebuildsIntoAQuarterAndUndoRestoresTheAngleAsItWas)
     EXPECT_EQ(placed.shape->rectangle(), (KRVRect{{10, 20, 0}, {30, 40}}));
 }
 
+// Regression: a rebuilt rectangle's turn went through single precision, so four quarter turns
+// left its frame a millionth of a millimetre off.
+TEST(RectangleModel, FourQuarterTurnsGiveTheRectangleBackWhole)
+{
+    const KRVRect frame{{2.331001402825569, -3.577876118, 0}, {40, 41.98}};
+    for (const double angle : {0.0, 33.123456789, 71.5}) {
+        SCOPED_TRACE(angle);
+        PlacedRectangle placed(frame, angle);
+        pf::AffineTransform turn;
+        turn.translateXBy(3, -4);
+        turn.rotateByDegrees(90);
+        turn.translateXBy(-3, 4);
+        for (int quarter = 0; quarter < 4; ++quarter)
+            placed.shape->transformate(turn, KRVTransformModeRotation);
+        EXPECT_NEAR(placed.shape->rotationAngle(), angle, 1e-9);
+        shapetest::expectRectNear(placed.shape->rectangle(), frame.origin.x, frame.origin.y,
+                                  frame.size.width, frame.size.height, 1e-9);
+    }
+}
+
 TEST(RectangleModel, TransformRegistersItsUndoInTheNormalConditionToo)
 {
     PlacedRectangle placed;
@@ -282,7 +302,7 @@ TEST(RectangleModel, StrongSkewKeepsCentreAreaAndBaseEdgeInsteadOfTheZeroRect)
         point = KRVTransformPoint(skew, point);
     if (KRVOrientationOfPoints(mapped[0], mapped[1], mapped[2]) >= 0)
         std::swap(mapped[0], mapped[2]);
-    float degrees = 0;
+    double degrees = 0;
     unsigned long type = 99;
     ASSERT_EQ(KRVRectangle::rectangleFromPoints(mapped, degrees, type), KRVRect{});
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/KRVPointArchiving.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListValues.h"
@@ -12,7 +13,9 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,17 +52,47 @@ using StoredValue = std::pair<std::string, std::string>;
 
 namespace detail {
 
+// The shortest text that reads back as the same double.
 inline std::string numberText(double value)
 {
     char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
 }
 
-// Bytes as they read: the coordinates of a shape's points, the rest in hex (long data by its
-// length and digest).
+// Bytes as they read: the coordinates of a shape's points, a colour's channels, the rest in hex
+// (long data by its length and digest).
+inline void recordValues(const QVariant& value, const std::string& path,
+                         std::vector<StoredValue>& out);
+
 inline std::string bytesText(const QByteArray& bytes, const std::string& key)
 {
+    if (key.find("dashItem_dash") != std::string::npos && bytes.size() % 8 == 0) {
+        std::string text;
+        for (qsizetype at = 0; at < bytes.size(); at += 8)
+            text += (at ? " " : "") + numberText(qFromLittleEndian<double>(bytes.constData() + at));
+        return text;
+    }
+    // A property list inside, such as a gradient's: its values.
+    if (bytes.startsWith("bplist")) {
+        QString error;
+        const QVariant list = pf::PropertyList::read(bytes, error);
+        if (error.isEmpty()) {
+            std::vector<StoredValue> values;
+            recordValues(list, "", values);
+            std::string text = "{";
+            for (const auto& [where, value] : values)
+                text += (text.size() > 1 ? "; " : "") + where + " = " + value;
+            return text + "}";
+        }
+    }
+    if (key.size() >= 5 && key.compare(key.size() - 5, 5, "NSRGB") == 0)
+        return "\"" + bytes.toStdString() + "\"";
+    if (key.find("vertexes_points") != std::string::npos) {
+        QString error;
+        if (const std::optional<KRVPoint> p = KRVPointFromArchivedData(bytes, error))
+            return numberText(p->x) + " " + numberText(p->y) + " " + numberText(p->z);
+    }
     if (key == "points" && bytes.size() % 8 == 0) {
         std::string text;
         for (qsizetype at = 0; at < bytes.size(); at += 8)
@@ -245,15 +278,19 @@ inline std::vector<StoredValue> storedValues(const StoredShape& stored)
     return values;
 }
 
-// The first stored value in which the shape after differs from the shape before, as "where:
-// before → after"; none when both forms are the same.
-inline std::optional<std::string> firstStoredDifference(const StoredShape& before,
-                                                        const StoredShape& after)
+// Whether a value's text before and after, at the place named, are alike; without one, only
+// equal texts are. A value gone after reads "(missing)".
+using ValuesAlike =
+    std::function<bool(const std::string& where, const std::string& before, const std::string& after)>;
+
+// The first value in which the values after differ from the values before, as "where: before →
+// after"; none when they are alike.
+inline std::optional<std::string> firstValueDifference(const std::vector<StoredValue>& was,
+                                                       const std::vector<StoredValue>& is,
+                                                       const ValuesAlike& alike = {})
 {
-    if (before.record == after.record && before.keyed == after.keyed)
+    if (was == is)
         return std::nullopt;
-    const std::vector<StoredValue> was = storedValues(before);
-    const std::vector<StoredValue> is = storedValues(after);
     std::map<std::string, std::string> found;
     for (const StoredValue& value : is)
         found.insert(value);
@@ -261,15 +298,34 @@ inline std::optional<std::string> firstStoredDifference(const StoredShape& befor
     for (const auto& [where, text] : was) {
         known.insert(where);
         const auto it = found.find(where);
-        if (it == found.end())
+        if (it == found.end()) {
+            if (alike && alike(where, text, "(missing)"))
+                continue;
             return where + ": " + text + " → (missing)";
-        if (it->second != text)
+        }
+        if (it->second != text && !(alike && alike(where, text, it->second)))
             return where + ": " + text + " → " + it->second;
     }
     for (const auto& [where, text] : is) {
         if (!known.count(where))
             return where + ": (missing) → " + text;
     }
+    return std::nullopt;
+}
+
+// The first stored value in which the shape after differs from the shape before, as "where:
+// before → after"; none when both forms are the same, or their values alike.
+inline std::optional<std::string> firstStoredDifference(const StoredShape& before,
+                                                        const StoredShape& after,
+                                                        const ValuesAlike& alike = {})
+{
+    if (before.record == after.record && before.keyed == after.keyed)
+        return std::nullopt;
+    if (const auto difference =
+            firstValueDifference(storedValues(before), storedValues(after), alike))
+        return difference;
+    if (alike)
+        return std::nullopt;
     return std::string("the stored forms differ in a way their values do not show");
 }
 

@@ -111,7 +111,7 @@ void KRVCreateEllipseArcByMouseCommand::actionInternalCommandMethodWithEvent(con
         const KRVFourPoints corners{
             KRVPointAtDistanceAndAngle(d, above, p0), KRVPointAtDistanceAndAngle(d, above, p1),
             KRVPointAtDistanceAndAngle(d, below, p1), KRVPointAtDistanceAndAngle(d, below, p0)};
-        float degrees = 0;
+        double degrees = 0;
         unsigned long rotationType = 0;
         const KRVRect rectangle = KRVRectangle::rectangleFromPoints(corners, degrees, rotationType);
         shape->setRotationAngle(degrees);

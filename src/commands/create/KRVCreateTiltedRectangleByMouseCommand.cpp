@@ -38,8 +38,7 @@ void KRVCreateTiltedRectangleByMouseCommand::setObjectValue(KRVRectangle& rectan
     const double across = KRVNormalizeAngle(flag ? m_angle - 90 : m_angle + 90);
     const KRVPoint far = KRVPointAtDistanceAndAngle(distance, across, m_point1);
     rectangle.setRotationAngle(m_angle);
-    rectangle.setRectangle(
-        KRVRectangle::rectangleFromSPoint(m_point0, far, static_cast<float>(m_angle)));
+    rectangle.setRectangle(KRVRectangle::rectangleFromSPoint(m_point0, far, m_angle));
 }
 
 void KRVCreateTiltedRectangleByMouseCommand::actionInternalCommandMethodWithEvent(
@@ -93,7 +92,7 @@ void KRVCreateTiltedRectangleByMouseCommand::actionInternalCommandMethodWithEven
     // The normal form: the unturned rectangle and an angle from 0 up to 90 degrees.
     const NSRect shown = m_newObject->bounds();
     if (m_hasBaseLine && (shown.size.width > 0 || shown.size.height > 0)) {
-        float degrees = 0;
+        double degrees = 0;
         unsigned long type = 0;
         const KRVRect normal = KRVRectangle::rectangleFromPoints(m_newObject->p(), degrees, type);
         m_newObject->setRotationAngle(degrees);

@@ -105,7 +105,7 @@ KRVRect createRectFromTiltedShape(KRVRectangle* shape, long tag, double width, d
     corner = shifted(corner, height * share.y, angle + 270);
     const KRVPoint bottomRight = shifted(corner, width, angle);
     const KRVPoint topRight = shifted(bottomRight, height, angle + 90);
-    return KRVRectangle::rectangleFromSPoint(corner, topRight, static_cast<float>(angle));
+    return KRVRectangle::rectangleFromSPoint(corner, topRight, angle);
 }
 
 KRVRect KRVAnchoredRectOfShape(KRVRectangle& shape, const KRVRectangle& copy, long tag,

@@ -179,7 +179,8 @@ TEST(TextAreaTurn, EveryTurnAndMirrorCarriesTheFrameUprightAndUndoesExactly)
         for (const bool grouped : {false, true}) {
             SCOPED_TRACE(std::string(change.name) + (grouped ? ", in a group" : ", alone"));
             AreaDocument doc(grouped);
-            const KRVPoint middle = centreOf(doc.changed->realBounds());
+            // The turn is about the middle of what it carries: of the frame, only its centre.
+            const KRVPoint middle = centreOf(doc.changed->transformBounds());
             const textareaturns::AreaLook look = textareaturns::lookOf(*doc.area);
             const KRVPoint areaCentre = centreOf(doc.area->rectangle());
             const KRVPoint rectangleCentre = centreOf(doc.rectangle->realBounds());

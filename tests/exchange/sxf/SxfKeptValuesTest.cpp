@@ -23,6 +23,7 @@
 #include "resources/KRVGeneralManager.h"
 #include "resources/KRVLayerItem.h"
 #include "resources/KRVLayerManager.h"
+#include "resources/KRVLineWidthItem.h"
 #include "resources/KRVLineWidthManager.h"
 #include "shapes/KRVArc.h"
 #include "shapes/KRVCircle.h"
@@ -446,6 +447,58 @@ TEST(SxfKeptValues, WhatTheFormsCannotHoldIsNamedInTheSaveAnswer)
             const Opened reopened(path, form);
             ASSERT_TRUE(reopened.general);
             row.reopened(*reopened.general);
+        }
+    }
+}
+
+// The fault: a drawing with a width of the user's own equal to a standard one was not saved as
+// Part 21 ("line width code 11 names no width of the file"), and as SFC the lines of the
+// user's widths took the wrong widths. A file tells widths apart by their values: each line is
+// written with its width, and opens with it again.
+TEST(SxfKeptValues, LinesKeepTheUsersWidthsEqualToAStandardOrToEachOther)
+{
+    NewDrawing drawing;
+    const auto widths = drawing.general->lineWidthManager();
+    const auto userWidth = [&](double mm) {
+        auto width = std::make_shared<KRVLineWidthItem>();
+        width->setManager(widths);
+        width->setLineWidth(float(mm));
+        widths->addLineWidthItem(width);
+        widths->setCodesFromPositions();
+        return width;
+    };
+    const auto standard = widths->lineWidthItemFromSxfCode(4);
+    ASSERT_FLOAT_EQ(float(standard->lineWidth()), 0.35f);
+    const auto asStandard = userWidth(1.0);
+    const auto twin = userWidth(0.77);
+    const auto otherTwin = userWidth(0.77);
+    const auto own = userWidth(0.6);
+    // Drawn in this order, one line under the other.
+    const std::shared_ptr<KRVLineWidthItem> drawn[] = {twin, asStandard, standard, otherTwin, own};
+    for (std::size_t i = 0; i < std::size(drawn); ++i) {
+        auto line = std::make_shared<KRVPolygon>();
+        auto vertexes = std::make_shared<KRVVertexes>();
+        vertexes->vertexes() = {{0, -10.0 * double(i), 0}, {50, -10.0 * double(i), 0}};
+        line->setOutLine(vertexes);
+        drawing.add(line)->setLineWidthItem(drawn[i]);
+    }
+
+    for (const sxf::Form form : bothForms) {
+        SCOPED_TRACE(formName(form));
+        QTemporaryDir folder;
+        const QString path = save(drawing.general, folder, form);
+        expectFile(path, "from independent_sfc_reader import line_widths\n"
+                         "widths = line_widths(sys.argv[1])\n"
+                         "assert widths == [0.77, 1.0, 0.35, 0.77, 0.6], widths\n");
+        const Opened reopened(path, form);
+        ASSERT_TRUE(reopened.general);
+        const auto lines = shapesOf<KRVPolygon>(*reopened.general);
+        ASSERT_EQ(lines.size(), std::size(drawn));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(lines[i]->lineWidthItem());
+            EXPECT_FLOAT_EQ(float(lines[i]->lineWidthItem()->lineWidth()),
+                            float(drawn[i]->lineWidth()));
         }
     }
 }

@@ -168,6 +168,10 @@ COLOURED_FEATURES = ("line_feature", "polyline_feature", "circle_feature", "arc_
                      "fill_area_style_colour_feature") + TEXT_FEATURES
 ASSEMBLIES = ("sfig_org_feature", "composite_curve_org_feature", "drawing_sheet_feature")
 
+# The widths every SXF file knows by code (1 to 9); codes from 11 are the widths of the file's
+# width_feature blocks that are none of these, in their order.
+PREDEFINED_WIDTHS = (0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4, 2.0)
+
 
 def feature_order(path):
     """The assemblies of a file of either form in file order, each as (kind, name, features):
@@ -302,6 +306,43 @@ def _p21_feature_order(path):
                              _p21_colour(instances, ref)))
         assemblies.append((kind, _p21_name(params[0][1]), features))
     return assemblies
+
+
+def line_widths(path):
+    """The widths in millimetres of the lines and polylines of a file of either form, in file
+    order: in SFC by the width code of each, in Part 21 by the curve style of each occurrence
+    (a width of the file's, or a length given in place)."""
+    widths = []
+    if b"feature_mode" in Path(path).read_bytes()[:400]:
+        users = []
+        for _, _, keyword, params, _ in read(path):
+            values = [v for _, v in params]
+            if keyword == "width_feature" and values[0] not in PREDEFINED_WIDTHS:
+                users.append(values[0])
+            elif keyword in ("line_feature", "polyline_feature"):
+                code = int(values[3])
+                widths.append(PREDEFINED_WIDTHS[code - 1] if 1 <= code <= 9 else
+                              users[code - 11] if 11 <= code < 11 + len(users) else None)
+        return widths
+    instances = p21_instances(path)
+    for parts in instances.values():
+        if "ANNOTATION_CURVE_OCCURRENCE" not in parts:
+            continue
+        target = _p21_target(instances, parts)
+        # A line is a trimmed LINE.
+        if "TRIMMED_CURVE" in target:
+            target = instances[_refs(target["TRIMMED_CURVE"][1])[0]]
+        if "POLYLINE" not in target and "LINE" not in target:
+            continue
+        width = None
+        for assignment in _refs(parts["STYLED_ITEM"][0]):
+            for style in _refs(instances[assignment]["PRESENTATION_STYLE_ASSIGNMENT"][0]):
+                kind, value = instances[style]["CURVE_STYLE"][2]
+                if kind == "ref":
+                    kind, value = instances[value]["LENGTH_MEASURE_WITH_UNIT"][0]
+                width = float(re.fullmatch(r"POSITIVE_LENGTH_MEASURE\((.*)\)", value)[1])
+        widths.append(width)
+    return widths
 
 
 def _p21_point(instances, ident):

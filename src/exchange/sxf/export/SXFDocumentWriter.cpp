@@ -28,7 +28,6 @@
 #include "shapes/KRVShape.h"
 #include "shapes/KRVSxfReadValues.h"
 
-#include <cmath>
 #include <set>
 #include <span>
 #include <typeinfo>
@@ -111,18 +110,13 @@ std::optional<sxf::Error> docWriteWriteTables(SXF_IO_Main& main, sxf::Writer& wr
         }
     }
     if (const std::shared_ptr<KRVLineWidthManager> widths = general.lineWidthManager()) {
-        std::vector<long> codes;
-        for (const unsigned long code : docWriteCodesOf(used, "KRVUsedLineWidthCodeSet"))
-            codes.push_back(long(code));
-        for (const QVariant& code :
-             used.value(QStringLiteral("KRVUsedLineWidthCodeArray")).toList())
-            codes.push_back(code.toString().toLong());
+        KRVLineWidthManager::SxfWrittenCodes written = widths->sxfWrittenCodes(used);
+        std::vector<long> codes = std::move(written.standard);
+        codes.insert(codes.end(), written.user.begin(), written.user.end());
         for (const long code : codes) {
             Line_Width_StructDF record{};
             if (widths->archivePreDefinedLineWithItemToSXFStruct(&record, code)) {
-                // Widths are kept in single precision: written as the micrometres they
-                // stand for, 0.13 is the predefined width it was read as.
-                record.width = std::round(record.width * 1e6) / 1e6;
+                record.width = KRVLineWidthManager::sxfWrittenWidth(record.width);
                 if (auto error = writer.writeTable(record))
                     return error;
             }
